@@ -287,6 +287,10 @@ void CKTPSkinManager::AddColorFilter(CKTPSkinManagerColorFilter* pFilter) {
 
 CKTPSkinObject* CKTPSkinManager::Lookup(HWND hWnd) {
   CKTPSharedLockGuard guard(*this);
+  return LookupHeld(hWnd);
+}
+
+CKTPSkinObject* CKTPSkinManager::LookupHeld(HWND hWnd) const {
   auto it = m_mapSkinObjects.find(hWnd);
   return it == m_mapSkinObjects.end() ? nullptr : it->second;
 }

@@ -150,6 +150,9 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
 
   // The skin object attached to a window, or null (no reference added).
   CKTPSkinObject* Lookup(HWND hWnd);
+  // The same for a caller that holds the manager's lock already (shared or
+  // exclusive), without taking it again.
+  CKTPSkinObject* LookupHeld(HWND hWnd) const;
   // Detaches and releases one window's skin object.
   void Remove(HWND hWnd, BOOL bForce);
   // Releases every window's skin object, first detaching it from its window

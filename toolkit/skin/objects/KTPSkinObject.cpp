@@ -30,12 +30,15 @@ class CDescriptorScope {
 
 }  // namespace
 
-CKTPSkinObject::CKTPSkinObject() { ::InitializeCriticalSection(&m_csDescriptors); }
+CKTPSkinObject::CKTPSkinObject() {
+  ::InitializeCriticalSection(&m_csDescriptors);
+  // Room for the nesting a message usually reaches.
+  m_arrDescriptors.reserve(4);
+}
 
 CKTPSkinObject::~CKTPSkinObject() {
   // The window is not ours: the class library must not destroy it.
   m_hWnd = nullptr;
-  m_arrDescriptors.RemoveAll();
   ::DeleteCriticalSection(&m_csDescriptors);
 }
 
@@ -50,8 +53,15 @@ void CKTPSkinObject::SetWindowLongValue(int nIndex, LONG_PTR value) const {
     ::SetWindowLongPtrA(m_hWnd, nIndex, value);
 }
 
+BOOL CKTPSkinObject::IsOnWindowThread(HWND hWnd) const {
+  const DWORD dwThread = m_dwWindowThread.load(std::memory_order_relaxed);
+  if (dwThread) return dwThread == ::GetCurrentThreadId();
+  return !::IsWindow(hWnd) || ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId();
+}
+
 void CKTPSkinObject::AttachHook(HWND hWnd, LPCREATESTRUCTW lpcs, BOOL bAuto) {
   m_hWnd = hWnd;
+  m_dwWindowThread.store(::GetWindowThreadProcessId(hWnd, nullptr), std::memory_order_relaxed);
   m_bUnicode = ::IsWindowUnicode(hWnd);
   m_pOldWndProc = reinterpret_cast<WNDPROC>(GetWindowLongValue(GWLP_WNDPROC));
   // A window the skin subclasses already (another manager's object) is
@@ -154,11 +164,7 @@ BOOL CKTPSkinObject::OnHookDefWindowProc(UINT nMessage, WPARAM& wParam, LPARAM& 
 }
 
 LRESULT CKTPSkinObject::DefWindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  DEFWINDOW_DESCRIPTIOR descriptor{defSkinWndProc, nullptr, 0, 0};
-  {
-    CKTPLockGuard guard(m_csDescriptors);
-    if (!m_arrDescriptors.IsEmpty()) descriptor = m_arrDescriptors.GetHead();
-  }
+  const DEFWINDOW_DESCRIPTIOR descriptor = GetDescriptor();
   switch (descriptor.nKind) {
     case defSkinWndProc:
       // The system's own functions: what the skin hands on is not routed
@@ -182,9 +188,11 @@ LRESULT CKTPSkinObject::DefWindowProc(UINT nMessage, WPARAM wParam, LPARAM lPara
 }
 
 void CKTPSkinObject::PushDescriptor(UINT nMessage, int nKind, FARPROC lpfnDef, LONG_PTR lpExtra) {
-  InternalAddRef();
-  CKTPLockGuard guard(m_csDescriptors);
-  m_arrDescriptors.AddHead(DEFWINDOW_DESCRIPTIOR{nKind, lpfnDef, lpExtra, nMessage});
+  {
+    CKTPLockGuard guard(m_csDescriptors);
+    m_arrDescriptors.push_back(DEFWINDOW_DESCRIPTIOR{nKind, lpfnDef, lpExtra, nMessage});
+  }
+  InternalAddRef();  // once the descriptor is there: a push that throws takes none
 }
 
 void CKTPSkinObject::PopDescriptor() {
@@ -192,15 +200,20 @@ void CKTPSkinObject::PopDescriptor() {
     CKTPLockGuard guard(m_csDescriptors);
     // A pop without its push would release a reference the object never
     // took for it.
-    if (m_arrDescriptors.IsEmpty()) return;
-    m_arrDescriptors.RemoveHead();
+    if (m_arrDescriptors.empty()) return;
+    m_arrDescriptors.pop_back();
   }
   InternalRelease();  // may delete the object
 }
 
 UINT CKTPSkinObject::GetDescriptorMessage() {
   CKTPLockGuard guard(m_csDescriptors);
-  return m_arrDescriptors.IsEmpty() ? 0 : m_arrDescriptors.GetHead().nMessage;
+  return m_arrDescriptors.empty() ? 0 : m_arrDescriptors.back().nMessage;
+}
+
+CKTPSkinObject::DEFWINDOW_DESCRIPTIOR CKTPSkinObject::GetDescriptor() {
+  CKTPLockGuard guard(m_csDescriptors);
+  return m_arrDescriptors.empty() ? DEFWINDOW_DESCRIPTIOR{defSkinWndProc, nullptr, 0, 0} : m_arrDescriptors.back();
 }
 
 LRESULT CKTPSkinObject::CallDefWindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) {

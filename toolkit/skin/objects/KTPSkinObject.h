@@ -32,6 +32,9 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <vector>
+
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPSynchronized.h"
@@ -101,6 +104,8 @@ class CKTPSkinObject : public CWnd, public CKTPSynchronized {
   void PopDescriptor();
   // The message of the top descriptor; 0 when none is pending.
   UINT GetDescriptorMessage();
+  // The top descriptor; kind 0 without a procedure when none is pending.
+  DEFWINDOW_DESCRIPTIOR GetDescriptor();
   // DefWindowProcW for the window with a kind-0 descriptor pushed.
   LRESULT CallDefWindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam);
 
@@ -111,6 +116,11 @@ class CKTPSkinObject : public CWnd, public CKTPSynchronized {
   CKTPSkinManagerClass* GetSkinClass() const;
   BOOL IsActive() const;
   BOOL IsDrawingEnabled(BOOL bRefresh = FALSE);
+
+  // Whether the calling thread is the one of hWnd, the object's window:
+  // the thread recorded when the object was attached, asked of the system
+  // before that (a window that is gone counts as the caller's).
+  BOOL IsOnWindowThread(HWND hWnd) const;
 
   HWND GetHandle() const { return m_hWnd; }
   WNDPROC GetOldWndProc() const { return m_pOldWndProc; }
@@ -136,12 +146,18 @@ class CKTPSkinObject : public CWnd, public CKTPSynchronized {
   BOOL m_bSystemWindow = FALSE;
   BOOL m_bSubclassed = FALSE;
   BOOL m_bAlwaysSubclass = FALSE;
-  CList<DEFWINDOW_DESCRIPTIOR> m_arrDescriptors{10};
+  // The pending calls, the newest last. Pushed and popped on every routed
+  // message: the room stays once made, so a message allocates nothing.
+  std::vector<DEFWINDOW_DESCRIPTIOR> m_arrDescriptors;
   int m_nDrawingEnabled = -1;
 
  private:
   LONG_PTR GetWindowLongValue(int nIndex) const;
   void SetWindowLongValue(int nIndex, LONG_PTR value) const;
+
+  // The window's thread, 0 until attached: a window never changes thread,
+  // and the routed default procedures ask on every call.
+  std::atomic<DWORD> m_dwWindowThread{0};
 };
 
 // The class names from the top-level ancestor down to the window, each after

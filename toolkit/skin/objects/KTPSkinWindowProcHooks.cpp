@@ -30,51 +30,46 @@ constexpr int kHookDefDlgProcW = 121;
 constexpr int kHookCallWindowProcA = 122;
 constexpr int kHookCallWindowProcW = 123;
 
-// The object of a window this thread may route to, with a reference taken,
-// or null. Decided under the manager's shared hold; the window's removal at
-// WM_NCDESTROY happens here too, after that hold is given up.
-CKTPSkinObject* FindRoutedObject(HWND hWnd, UINT nMessage) {
+// The object of a window of this thread while a skin is enabled, with a
+// reference taken, or null; *ppManager is the manager that has it. Decided
+// under one shared hold of the manager, without asking the system anything:
+// the object knows its window's thread.
+CKTPSkinObject* FindRoutedObject(HWND hWnd, CKTPSkinManager** ppManager) {
   CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny();
   if (!pManager) return nullptr;
-  BOOL bRemove = FALSE;
-  {
-    CKTPSharedLockGuard guard(*pManager);
-    if (!pManager->IsEnabled()) return nullptr;
-    CKTPSkinObject* pObject = pManager->Lookup(hWnd);
-    if (!pObject) return nullptr;
-    BOOL bSubclassed = FALSE;
-    {
-      CKTPSharedLockGuard objectGuard(*pObject);
-      // A default call made from inside the skin's own handling of this
-      // message: the skin has had it already.
-      if (pObject->m_bSkinDisabled || nMessage == pObject->GetDescriptorMessage()) return nullptr;
-      bSubclassed = pObject->IsSubclassed();
-    }
-    if (nMessage != WM_NCDESTROY || bSubclassed) {
-      pObject->InternalAddRef();
-      return pObject;
-    }
-    bRemove = TRUE;
-  }
-  // A window the skin does not subclass has no skin procedure to see its
-  // end: its last default call lets the object go. The system function
-  // still runs.
-  if (bRemove) pManager->Remove(hWnd, TRUE);
-  return nullptr;
+  CKTPSharedLockGuard guard(*pManager);
+  if (!pManager->IsEnabled()) return nullptr;
+  CKTPSkinObject* pObject = pManager->LookupHeld(hWnd);
+  if (!pObject || !pObject->IsOnWindowThread(hWnd)) return nullptr;
+  pObject->InternalAddRef();
+  *ppManager = pManager;
+  return pObject;
 }
 
 BOOL Route(HWND hWnd, void* pfnSystem, int nKind, LONG_PTR lpExtra, UINT nMessage, WPARAM* pwParam, LPARAM* plParam,
            LRESULT* plResult) {
-  if (::IsWindow(hWnd) && ::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId()) return FALSE;
-  CKTPSkinObject* pObject = FindRoutedObject(hWnd, nMessage);
+  CKTPSkinManager* pManager = nullptr;
+  CKTPSkinObject* pObject = FindRoutedObject(hWnd, &pManager);
   if (!pObject) return FALSE;
-  CKTPSkinObjectReference reference(pObject);
-  pObject->InternalRelease();  // the reference object holds it now
+  {
+    CKTPSkinObjectReference reference(pObject);
+    pObject->InternalRelease();  // the reference object holds it now
 
-  CKTPSharedLockGuard hold(*pObject);
-  CKTPSkinDescriptorScope descriptor(pObject, nMessage, nKind, std::bit_cast<FARPROC>(pfnSystem), lpExtra);
-  CKTPSkinLastSentMessage lastSent(hWnd, nMessage, *pwParam, *plParam);
-  return pObject->OnHookDefWindowProc(nMessage, *pwParam, *plParam, *plResult);
+    CKTPSharedLockGuard hold(*pObject);
+    // A default call made from inside the skin's own handling of this
+    // message: the skin has had it already.
+    if (pObject->m_bSkinDisabled || nMessage == pObject->GetDescriptorMessage()) return FALSE;
+    if (nMessage != WM_NCDESTROY || pObject->IsSubclassed()) {
+      CKTPSkinDescriptorScope descriptor(pObject, nMessage, nKind, std::bit_cast<FARPROC>(pfnSystem), lpExtra);
+      CKTPSkinLastSentMessage lastSent(hWnd, nMessage, *pwParam, *plParam);
+      return pObject->OnHookDefWindowProc(nMessage, *pwParam, *plParam, *plResult);
+    }
+  }
+  // A window the skin does not subclass has no skin procedure to see its
+  // end: its last default call lets the object go, once this call holds
+  // nothing of it. The system function still runs.
+  pManager->Remove(hWnd, TRUE);
+  return FALSE;
 }
 
 // Offers the call to the skin when the function's slots are patched; FALSE

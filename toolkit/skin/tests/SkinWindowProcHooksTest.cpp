@@ -78,10 +78,7 @@ class SpyObject : public CKTPSkinObject {
 
   BOOL OnHookDefWindowProc(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
     ++m_routed[nMessage];
-    {
-      CKTPLockGuard guard(m_csDescriptors);
-      m_kinds[nMessage] = m_arrDescriptors.GetHead().nKind;
-    }
+    m_kinds[nMessage] = GetDescriptor().nKind;
     if (nMessage == kThrow) throw std::runtime_error("handler failed");
     if (nMessage != kProbe) return FALSE;
     ::DefWindowProcW(m_hWnd, kProbe, wParam, lParam);                 // not routed again
