@@ -5,9 +5,11 @@
 // width goes to GDI+ in pieces, which Wine strokes in time that grows with
 // the square of the points of one call once the pen is wider), and a
 // stroke of 10,000 dashes against the same stroke solid (the most dashes a
-// stroke is given; Wine widens every dash on its own, some 2.5
+// stroke is given; Wine widens and fills every dash on its own, some 4
 // microseconds each, where the solid stroke costs a few milliseconds
-// whatever its length).
+// whatever its length), with its floor beside it: the same two strokes
+// drawn by GDI+ directly, and the dashed stroke through the back end
+// against GDI+ directly.
 #include "bench/harness/bench.h"
 #include "bench/harness/BenchToolkit.h"
 
@@ -227,37 +229,102 @@ KESTRO_BENCH_FIGURE(markup_gdiplus_path) {
   return result;
 }
 
+namespace {
+
+// The dashed stroke of the dash figures: 100 segments of about 200 pixels, a
+// pen 2 wide, its dashes and gaps long enough for just under 10,000 dashes
+// along the whole line; drawn through the back end or by GDI+ directly, as
+// the back end hands it (the pattern (d, d) of a single value d, preset 0).
+class CDashedStroke {
+ public:
+  static constexpr int kThickness = 2;
+
+  CDashedStroke() : m_surface(200, 200) {
+    for (int i = 0; i <= 100; ++i) m_zigzag.push_back(PointF(i % 2 ? 200.0f : 0.0f, 2.0f * i));
+    double dLength = 0.0;
+    for (size_t i = 1; i < m_zigzag.size(); ++i)
+      dLength += std::hypot(m_zigzag[i].X - m_zigzag[i - 1].X, m_zigzag[i].Y - m_zigzag[i - 1].Y);
+    m_fDash = static_cast<float>(dLength / (2.0 * kThickness * 9999.0));
+    m_pContext = new CKTPMarkupContext();
+    m_pPenBrush = new CKTPMarkupSolidColorBrush(RGB(0, 0, 0));
+    m_pDashes = new CKTPMarkupDoubleCollection();
+    m_pDashes->Add(m_fDash);
+  }
+  ~CDashedStroke() {
+    m_pDashes->Release();
+    m_pPenBrush->Release();
+    m_pContext->Release();
+  }
+  CDashedStroke(const CDashedStroke&) = delete;
+  CDashedStroke& operator=(const CDashedStroke&) = delete;
+
+  // Through a drawing context of the back end, as an element draws it.
+  void ThroughBackEnd(BOOL bDashed) {
+    CKTPMarkupStrokeStyle style;
+    style.nThickness = kThickness;
+    style.pBrush = m_pPenBrush;
+    style.pDashArray = bDashed ? m_pDashes : nullptr;
+    CKTPMarkupDrawingContext dc(m_pContext, m_surface.Get());
+    dc.Polyline(m_zigzag.data(), static_cast<int>(m_zigzag.size()), &style);
+  }
+
+  // The same calls made to GDI+ directly.
+  void Direct(const KTPMarkupGdiPlusFunctions& f, BOOL bDashed) {
+    GpGraphics* pGraphics = DirectGraphics(f, m_surface.Get());
+    GpPen* pPen = nullptr;
+    f.GdipCreatePen1(0xFF000000, static_cast<REAL>(kThickness), UnitWorld, &pPen);
+    const REAL pattern[] = {m_fDash, m_fDash};
+    if (bDashed) f.GdipSetPenDashArray(pPen, pattern, 2);
+    f.GdipDrawLines(pGraphics, pPen, m_zigzag.data(), static_cast<INT>(m_zigzag.size()));
+    f.GdipDeletePen(pPen);
+    f.GdipFlush(pGraphics, FlushIntentionFlush);
+    f.GdipDeleteGraphics(pGraphics);
+  }
+
+ private:
+  CSurface m_surface;
+  std::vector<PointF> m_zigzag;
+  float m_fDash = 0.0f;
+  CKTPMarkupContext* m_pContext = nullptr;
+  CKTPMarkupSolidColorBrush* m_pPenBrush = nullptr;
+  CKTPMarkupDoubleCollection* m_pDashes = nullptr;
+};
+
+}  // namespace
+
 KESTRO_BENCH_FIGURE(markup_gdiplus_dashes) {
   bench::StartToolkit();
-  CSurface surface(200, 200);
-  // 100 segments of about 200 pixels, a pen 2 wide, its dashes and gaps
-  // long enough for just under 10,000 dashes along the whole line.
-  constexpr int kThickness = 2;
-  std::vector<PointF> zigzag;
-  for (int i = 0; i <= 100; ++i) zigzag.push_back(PointF(i % 2 ? 200.0f : 0.0f, 2.0f * i));
-  double dLength = 0.0;
-  for (size_t i = 1; i < zigzag.size(); ++i)
-    dLength += std::hypot(zigzag[i].X - zigzag[i - 1].X, zigzag[i].Y - zigzag[i - 1].Y);
-  const float fDash = static_cast<float>(dLength / (2.0 * kThickness * 9999.0));
-  auto* pContext = new CKTPMarkupContext();
-  auto* pPenBrush = new CKTPMarkupSolidColorBrush(RGB(0, 0, 0));
-  auto* pDashes = new CKTPMarkupDoubleCollection();
-  pDashes->Add(fDash);
-  CKTPMarkupStrokeStyle dashed;
-  dashed.nThickness = kThickness;
-  dashed.pBrush = pPenBrush;
-  dashed.pDashArray = pDashes;
-  CKTPMarkupStrokeStyle solid = dashed;
-  solid.pDashArray = nullptr;
-  auto stroke = [&](const CKTPMarkupStrokeStyle& style) {
-    CKTPMarkupDrawingContext dc(pContext, surface.Get());
-    dc.Polyline(zigzag.data(), static_cast<int>(zigzag.size()), &style);
-  };
+  CDashedStroke stroke;
   bench::Result result = bench::compare(
-      10000.0, [&] { stroke(dashed); }, [&] { stroke(solid); }, 3);
-  pDashes->Release();
-  pPenBrush->Release();
-  pContext->Release();
+      10000.0, [&] { stroke.ThroughBackEnd(TRUE); }, [&] { stroke.ThroughBackEnd(FALSE); }, 3);
   result.note = "a stroke of 10,000 dashes vs the same stroke solid (the most dashes a stroke is given)";
+  return result;
+}
+
+// The floor of the figure above: the same two strokes drawn by GDI+
+// directly. Wine widens and fills every dash on its own (filling the 10,000
+// dashes as one path of ready-made outlines costs as much), so the ratio
+// above cannot come below this one.
+KESTRO_BENCH_FIGURE(markup_gdiplus_dashes_floor) {
+  bench::StartToolkit();
+  const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
+  if (!pFunctions) return bench::Result{0, 0, 0, "GDI+ does not run"};
+  CDashedStroke stroke;
+  bench::Result result = bench::compare(
+      10000.0, [&] { stroke.Direct(*pFunctions, TRUE); }, [&] { stroke.Direct(*pFunctions, FALSE); }, 3);
+  result.note = "GDI+ directly: the same stroke of 10,000 dashes vs solid (the system's own cost of dashes)";
+  return result;
+}
+
+// What the back end adds to a dashed stroke: the stroke of 10,000 dashes
+// through the back end vs the same GDI+ calls made directly (near 1).
+KESTRO_BENCH_FIGURE(markup_gdiplus_dashes_direct) {
+  bench::StartToolkit();
+  const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
+  if (!pFunctions) return bench::Result{0, 0, 0, "GDI+ does not run"};
+  CDashedStroke stroke;
+  bench::Result result = bench::compare(
+      10000.0, [&] { stroke.ThroughBackEnd(TRUE); }, [&] { stroke.Direct(*pFunctions, TRUE); }, 3);
+  result.note = "a stroke of 10,000 dashes through the back end vs the same GDI+ calls";
   return result;
 }
