@@ -33,6 +33,10 @@ struct ShapeRow {
   SIZE size;  // laid out at (0, 0) in this size
   std::vector<Sample> samples;
   bool bNothing;  // the canvas stays white
+  // Where the back ends differ by design: GDI's pens end and join round,
+  // GDI+'s as the stroke asks.
+  std::vector<Sample> gdiSamples = {};
+  std::vector<Sample> gdiPlusSamples = {};
 };
 
 const ShapeRow kRows[] = {
@@ -121,6 +125,22 @@ const ShapeRow kRows[] = {
      {{50, 10, kBlue}, {56, 35, kBlue}, {10, 30, kWhite}},
      false},
     {"APlainShapeDrawsNothing", L"<Shape Fill='#FF0000' Stroke='#FF0000'/>", {40, 30}, {}, true},
+    // Numbers at the end of the int range draw what they stand for.
+    {"AFrameAsThickAsTheIntRangeCoversItsRectangle",
+     L"<Rectangle Fill='#0000FF' Stroke='#FF0000' StrokeThickness='2147483647' RadiusX='2147483647' "
+     L"RadiusY='2147483647'/>",
+     {40, 30},
+     {{0, 0, kRed}, {20, 15, kRed}, {39, 29, kRed}, {40, 15, kWhite}, {20, 30, kWhite}},
+     false},
+    // A segment's flat ends cut its stroke across, however wide the pen:
+    // only the band across the segment is painted.
+    {"APenAsWideAsTheIntRangeStrokesItsSegmentAsAWiderPenWould",
+     L"<Polyline Points='0,0 10,10' Stroke='#FF0000' StrokeThickness='2147483647' StrokeLineJoin='Miter'/>",
+     {60, 50},
+     {{5, 5, kRed}, {18, 1, kRed}, {1, 18, kRed}},
+     false,
+     {{40, 40, kRed}, {59, 49, kRed}},
+     {{40, 40, kWhite}, {59, 49, kWhite}, {30, 5, kWhite}}},
 };
 
 struct ShapeCase {
@@ -165,10 +185,12 @@ TEST_P(MarkupShapesDrawing, Draws) {
       load.Root()->Render(&dc);
     }
     canvas.SaveForViewing((std::string("Shape_") + c.pRow->name + (c.bGdiPlus ? "_GdiPlus" : "_Gdi")).c_str());
-    for (const Sample& s : c.pRow->samples) {
-      const COLORREF clr = canvas.Pixel(s.x, s.y);
-      EXPECT_TRUE(Near(clr, s.clr)) << "(" << s.x << ", " << s.y << "): 0x" << std::hex << clr << ", wanted 0x"
-                                    << s.clr;
+    for (const auto* pSamples : {&c.pRow->samples, c.bGdiPlus ? &c.pRow->gdiPlusSamples : &c.pRow->gdiSamples}) {
+      for (const Sample& s : *pSamples) {
+        const COLORREF clr = canvas.Pixel(s.x, s.y);
+        EXPECT_TRUE(Near(clr, s.clr)) << "(" << s.x << ", " << s.y << "): 0x" << std::hex << clr << ", wanted 0x"
+                                      << s.clr;
+      }
     }
     if (c.pRow->bNothing) {
       int nPainted = 0;

@@ -1,5 +1,6 @@
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 
+#include <climits>
 #include <vector>
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
@@ -11,6 +12,7 @@
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/render/paths/KTPMarkupPathData.h"
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
 BOOL KTPMarkupShouldTryGdiPlus(const CKTPMarkupContext* pContext, HDC hDC) {
@@ -221,10 +223,17 @@ void CKTPMarkupDrawingContext::OffsetViewport(const POINT& pt) {
   // its clip box each time would be the dearest call of a render. Where a
   // logical unit is a device unit the box simply moves the other way; a
   // scaled mapping rounds the offset, and the DC is asked.
+  // A box that reaches the ends of the int range, moved there or from there,
+  // is asked for too (the back end answers it exactly, saturated).
   const SIZE szWindow = m_pDeviceContext->GetWindowExtent();
   const SIZE szViewport = m_pDeviceContext->GetViewportExtent();
-  if (szWindow.cx == szViewport.cx && szWindow.cy == szViewport.cy)
-    ::OffsetRect(&m_rcClipBox, -pt.x, -pt.y);
+  const RECT& rc = m_rcClipBox;
+  const LONGLONG l = static_cast<LONGLONG>(rc.left) - pt.x, t = static_cast<LONGLONG>(rc.top) - pt.y;
+  const LONGLONG r = static_cast<LONGLONG>(rc.right) - pt.x, b = static_cast<LONGLONG>(rc.bottom) - pt.y;
+  const auto inside = [](LONGLONG n) { return n > INT_MIN && n < INT_MAX; };
+  if (szWindow.cx == szViewport.cx && szWindow.cy == szViewport.cy && inside(rc.left) && inside(rc.top) &&
+      inside(rc.right) && inside(rc.bottom) && inside(l) && inside(t) && inside(r) && inside(b))
+    m_rcClipBox = RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
   else
     RefreshClipBox();
 }

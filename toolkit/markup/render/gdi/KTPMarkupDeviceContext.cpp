@@ -16,6 +16,7 @@
 #include "toolkit/markup/render/gdi/KTPMarkupGdiGradient.h"
 #include "toolkit/markup/render/gdi/KTPMarkupGdiGuard.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 #include "toolkit/markup/render/paths/KTPMarkupPathData.h"
 #include "toolkit/markup/render/paths/KTPMarkupPathDataBuilder.h"
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
@@ -25,40 +26,29 @@
 IMPLEMENT_DYNAMIC(CKTPMarkupDeviceContext, CObject)
 
 namespace {
-// The width of pen that draws a stroke as it shows: a pen paints up to half
-// its width around the shape, so once half the width reaches from a point
-// of the shape (ptOn) past every corner of the clip box, a wider pen paints
-// nothing more. GDI's cost of widening grows with the pen's width, and a
-// skin may ask for a border of millions of pixels.
-int VisibleStrokeWidth(HDC hDC, int nWidth, double xOn, double yOn) {
-  RECT rcClip = {};
-  if (::GetClipBox(hDC, &rcClip) == ERROR) return nWidth;
-  double dReach = 0.0;
-  for (double x : {static_cast<double>(rcClip.left), static_cast<double>(rcClip.right)})
-    for (double y : {static_cast<double>(rcClip.top), static_cast<double>(rcClip.bottom)})
-      dReach = std::max(dReach, std::hypot(x - xOn, y - yOn));
-  const double dCap = 2.0 * dReach + 4.0;
-  return dCap < nWidth ? static_cast<int>(dCap) : nWidth;
-}
-
 // The pen of a stroke: a solid pen of the brush's colour, or none. GDI has
-// no dashes, caps or joins to give it.
-HPEN CreateStrokePen(HDC hDC, const CKTPMarkupStrokeStyle* pStroke, const POINT& ptOn) {
+// no dashes, caps or joins to give it; its cost of widening grows with the
+// pen's width, and a skin may ask for a border of millions of pixels: the
+// pen is no wider than can paint more of the clip box around the shape's
+// box (left, top, right, bottom).
+HPEN CreateStrokePen(const CKTPMarkupSystemBounds& clip, const CKTPMarkupStrokeStyle* pStroke, const double* pShape) {
   if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return nullptr;
-  return ::CreatePen(PS_SOLID, VisibleStrokeWidth(hDC, pStroke->nThickness, ptOn.x, ptOn.y),
-                     pStroke->pBrush->GetColor());
+  const double dWidth = clip.PenWidth(pStroke->nThickness, pShape[0], pShape[1], pShape[2], pShape[3],
+                                      CKTPMarkupSystemBounds::Ends::round);
+  return ::CreatePen(PS_SOLID, static_cast<int>(dWidth), pStroke->pBrush->GetColor());
 }
 
 HBRUSH CreateFillBrush(CKTPMarkupBrush* pFill) { return pFill ? ::CreateSolidBrush(pFill->GetColor()) : nullptr; }
 
 // The pen and fill brush of one call, selected for its length (the stock
 // NULL_PEN and NULL_BRUSH when there is none, or GDI refused to make one).
-// ptOn is a point of the shape's outline.
+// pShape is the box of the shape drawn.
 class CShapeTools {
  public:
-  CShapeTools(HDC hDC, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill, const POINT& ptOn)
+  CShapeTools(HDC hDC, const CKTPMarkupSystemBounds& clip, const CKTPMarkupStrokeStyle* pStroke,
+              CKTPMarkupBrush* pFill, const double* pShape)
       : m_brush(CreateFillBrush(pFill)),
-        m_pen(CreateStrokePen(hDC, pStroke, ptOn)),
+        m_pen(CreateStrokePen(clip, pStroke, pShape)),
         m_selectBrush(hDC, m_brush.Get() ? m_brush.Get() : ::GetStockObject(NULL_BRUSH)),
         m_selectPen(hDC, m_pen.Get() ? m_pen.Get() : ::GetStockObject(NULL_PEN)) {}
   BOOL HasPen() const { return m_pen.Get() != nullptr; }
@@ -76,53 +66,38 @@ int PenWidthOf(const CKTPMarkupStrokeStyle* pStroke) {
 }
 
 // Draws figures that reach far past the clip box, cut down to what can show.
-void DrawGuarded(HDC hDC, const CKTPMarkupGuardedFigures& figures, const CKTPMarkupStrokeStyle* pStroke,
-                 CKTPMarkupBrush* pFill) {
-  CShapeTools tools(hDC, pStroke, pFill, figures.GetCorner());
+void DrawGuarded(HDC hDC, const CKTPMarkupSystemBounds& clip, const CKTPMarkupGuardedFigures& figures,
+                 const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+  const CKTPMarkupGuardBox box = figures.GetBox();
+  const double shape[] = {box.left, box.top, box.right, box.bottom};
+  CShapeTools tools(hDC, clip, pStroke, pFill, shape);
   if (tools.HasBrush()) figures.Fill(hDC);
   if (tools.HasPen()) figures.Stroke(hDC);
 }
 
-// The box around the points (left, top, right, bottom); a coordinate that
-// is not a number counts as out of reach.
-double CoordinateOf(double d) { return d == d ? d : HUGE_VAL; }
-double XOf(const POINT& pt) { return pt.x; }
-double YOf(const POINT& pt) { return pt.y; }
-double XOf(const Gdiplus::PointF& pt) { return CoordinateOf(pt.X); }
-double YOf(const Gdiplus::PointF& pt) { return CoordinateOf(pt.Y); }
-
-template <class TPoint>
-void BoundsOf(const TPoint* pPoints, int nCount, double* pBounds) {
-  pBounds[0] = pBounds[2] = XOf(pPoints[0]);
-  pBounds[1] = pBounds[3] = YOf(pPoints[0]);
-  for (int i = 1; i < nCount; ++i) {
-    pBounds[0] = std::min(pBounds[0], XOf(pPoints[i]));
-    pBounds[1] = std::min(pBounds[1], YOf(pPoints[i]));
-    pBounds[2] = std::max(pBounds[2], XOf(pPoints[i]));
-    pBounds[3] = std::max(pBounds[3], YOf(pPoints[i]));
-  }
-}
-
-// A polyline or polygon that reaches far past the clip box, cut down to what
-// can show and drawn; FALSE (nothing drawn) for one within reach, which GDI
-// draws as it is.
-template <class TPoint>
-BOOL DrawFarFigure(HDC hDC, const TPoint* pPoints, int nCount, BOOL bClosed, const CKTPMarkupStrokeStyle* pStroke,
-                   CKTPMarkupBrush* pFill) {
-  CKTPMarkupGuardedFigures guard(hDC, PenWidthOf(pStroke));
+// A polyline or polygon: cut down to what can show and drawn when it
+// reaches far past the clip box, else drawn by GDI as it is.
+template <class TPoint, class Draw>
+void DrawFigure(HDC hDC, const CKTPMarkupSystemBounds& clip, const TPoint* pPoints, int nCount, BOOL bClosed,
+                const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill, Draw draw) {
   double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (guard.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) return FALSE;
-  guard.AddPolygon(pPoints, nCount, bClosed);
-  DrawGuarded(hDC, guard, pStroke, pFill);
-  return TRUE;
+  KTPMarkupBoundsOf(pPoints, nCount, bounds);
+  if (!clip.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) {
+    CKTPMarkupGuardedFigures guard(clip, PenWidthOf(pStroke));
+    guard.AddPolygon(pPoints, nCount, bClosed);
+    DrawGuarded(hDC, clip, guard, pStroke, pFill);
+    return;
+  }
+  CShapeTools tools(hDC, clip, pStroke, pFill, bounds);
+  draw();
 }
 
-// A band of a frame: from an edge inwards by the thickness, in 64 bits and
-// saturated (a thickness near the int range would otherwise overflow).
-LONG Inward(LONG nEdge, int nThickness) {
-  const LONGLONG n = static_cast<LONGLONG>(nEdge) + nThickness;
-  return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<LONG>(n);
+// A band of a frame: from an edge inwards by the thickness, but no further
+// than the opposite edge (nLength, the rectangle's side across the band),
+// in 64 bits.
+LONG Inward(LONG nEdge, int nThickness, LONGLONG nLength) {
+  const LONGLONG nDepth = std::min<LONGLONG>(std::abs(static_cast<LONGLONG>(nThickness)), std::max<LONGLONG>(nLength, 0));
+  return static_cast<LONG>(nThickness < 0 ? nEdge - nDepth : nEdge + nDepth);
 }
 
 std::vector<POINT> ToIntPoints(const Gdiplus::PointF* pPoints, int nCount) {
@@ -133,10 +108,18 @@ std::vector<POINT> ToIntPoints(const Gdiplus::PointF* pPoints, int nCount) {
 }
 
 // a * b / c in 64 bits, truncated toward zero and saturated to an int.
-int ScaleOffset(LONG nExtentTo, LONG nValue, LONG nExtentFrom) {
-  const LONGLONG n = static_cast<LONGLONG>(nExtentTo) * nValue / nExtentFrom;
-  return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+int ScaleOffset(LONG nExtentTo, LONGLONG nValue, LONG nExtentFrom) {
+  const double d = static_cast<double>(nExtentTo) * static_cast<double>(nValue) / nExtentFrom;
+  return KTPMarkupTruncateToInt(d);
 }
+
+// The offsets (logical units) that keep a DC's origin within the limit
+// (device pixels) of where it began.
+LONGLONG OriginLimit(LONG nWindowExtent, LONG nViewportExtent) {
+  const LONGLONG nLimit = CKTPMarkupSystemBounds::kOriginLimit * nWindowExtent / std::max<LONG>(nViewportExtent, 1);
+  return std::max<LONGLONG>(nLimit, 1);
+}
+
 }  // namespace
 
 CKTPMarkupDeviceContext::CKTPMarkupDeviceContext() = default;
@@ -161,6 +144,8 @@ void CKTPMarkupDeviceContext::ReadExtents() {
   if (szWindow.cx == 0 || szWindow.cy == 0) return;
   m_szWindowExt = SIZE{std::labs(szWindow.cx), std::labs(szWindow.cy)};
   m_szViewportExt = SIZE{std::labs(szViewport.cx), std::labs(szViewport.cy)};
+  m_nOriginLimitX = OriginLimit(m_szWindowExt.cx, m_szViewportExt.cx);
+  m_nOriginLimitY = OriginLimit(m_szWindowExt.cy, m_szViewportExt.cy);
 }
 
 // ---- transforms, origin, quality ------------------------------------------
@@ -169,10 +154,27 @@ CKTPMarkupTransformationMatrix* CKTPMarkupDeviceContext::GetTransformationMatrix
 
 void CKTPMarkupDeviceContext::SetTransformationMatrix(CKTPMarkupTransformationMatrix*) {}
 
+// The DC follows the elements' origin as far as kOriginLimit device pixels
+// from where the drawing began; the rest stays here and is added to what is
+// drawn (Placed), so that nested offsets adding up past the int range draw
+// what comes back into view where it belongs.
 void CKTPMarkupDeviceContext::OffsetViewport(const POINT& pt) {
   if (!m_hDC) return;
-  ::OffsetViewportOrgEx(m_hDC, ScaleOffset(m_szViewportExt.cx, pt.x, m_szWindowExt.cx),
-                        ScaleOffset(m_szViewportExt.cy, pt.y, m_szWindowExt.cy), nullptr);
+  m_ptOrigin.x += pt.x;
+  m_ptOrigin.y += pt.y;
+  const LONGLONG x = KTPMarkupBoundOrigin(m_ptOrigin.x, m_nOriginLimitX);
+  const LONGLONG y = KTPMarkupBoundOrigin(m_ptOrigin.y, m_nOriginLimitY);
+  const LONGLONG dx = x - m_ptApplied.x, dy = y - m_ptApplied.y;
+  m_ptApplied = Offset64{x, y};
+  if (dx == 0 && dy == 0) return;
+  ::OffsetViewportOrgEx(m_hDC, ScaleOffset(m_szViewportExt.cx, dx, m_szWindowExt.cx),
+                        ScaleOffset(m_szViewportExt.cy, dy, m_szWindowExt.cy), nullptr);
+  // Where a logical unit is a device unit the clip box simply moves the
+  // other way; a scaled mapping rounds the offset, and the DC is asked.
+  if (m_szWindowExt.cx == m_szViewportExt.cx && m_szWindowExt.cy == m_szViewportExt.cy)
+    MoveClipBounds(static_cast<double>(dx), static_cast<double>(dy));
+  else
+    ForgetClipBounds();
 }
 
 int CKTPMarkupDeviceContext::SetSmoothingMode(int, BOOL) { return m_nSmoothingMode; }
@@ -185,39 +187,111 @@ CKTPMarkupDeviceDependentImage* CKTPMarkupDeviceContext::CreateImage(IKTPMarkupD
   return new CKTPMarkupGdiImage(pSite);
 }
 
+// ---- the bounds of what goes to the system -------------------------------------
+
+void CKTPMarkupDeviceContext::ReadClipBoundsNow() {
+  double box[4] = {};
+  double dScale = 1.0;
+  // A clip that cannot be read is taken as all the room the origin has.
+  const double dRoom = static_cast<double>(CKTPMarkupSystemBounds::kOriginLimit);
+  if (!ReadClipBounds(box, &dScale)) {
+    box[0] = box[1] = -dRoom;
+    box[2] = box[3] = dRoom;
+  }
+  m_clipBounds = CKTPMarkupSystemBounds(box[0], box[1], box[2], box[3], dScale);
+  m_bClipBounds = TRUE;
+}
+
+BOOL CKTPMarkupDeviceContext::ReadClipBounds(double* pBox, double* pScale) {
+  *pScale = 1.0;
+  RECT rc = {};
+  if (!m_hDC || ::GetClipBox(m_hDC, &rc) == ERROR) return FALSE;
+  pBox[0] = rc.left;
+  pBox[1] = rc.top;
+  pBox[2] = rc.right;
+  pBox[3] = rc.bottom;
+  return TRUE;
+}
+
+RECT CKTPMarkupDeviceContext::ClipBoxOfElements() {
+  const CKTPMarkupSystemBounds& clip = ClipBounds();
+  const double dx = static_cast<double>(ResidualX()), dy = static_cast<double>(ResidualY());
+  return RECT{KTPMarkupTruncateToInt(std::floor(clip.Left() - dx)), KTPMarkupTruncateToInt(std::floor(clip.Top() - dy)),
+              KTPMarkupTruncateToInt(std::ceil(clip.Right() - dx)),
+              KTPMarkupTruncateToInt(std::ceil(clip.Bottom() - dy))};
+}
+
+RECT CKTPMarkupDeviceContext::PlacedApart(const RECT& rc) const {
+  const LONGLONG dx = ResidualX(), dy = ResidualY();
+  return RECT{KTPMarkupSaturateToLong(rc.left + dx), KTPMarkupSaturateToLong(rc.top + dy),
+              KTPMarkupSaturateToLong(rc.right + dx), KTPMarkupSaturateToLong(rc.bottom + dy)};
+}
+
+const POINT* CKTPMarkupDeviceContext::Placed(const POINT* pPoints, int nCount, std::vector<POINT>* pMoved) const {
+  if (!IsPlacedApart() || !pPoints || nCount <= 0) return pPoints;
+  const LONGLONG dx = ResidualX(), dy = ResidualY();
+  pMoved->resize(static_cast<size_t>(nCount));
+  for (int i = 0; i < nCount; ++i)
+    (*pMoved)[i] = POINT{KTPMarkupSaturateToLong(pPoints[i].x + dx), KTPMarkupSaturateToLong(pPoints[i].y + dy)};
+  return pMoved->data();
+}
+
+// In doubles: a point far out and a residual as far back land exactly.
+const Gdiplus::PointF* CKTPMarkupDeviceContext::Placed(const Gdiplus::PointF* pPoints, int nCount,
+                                                       std::vector<Gdiplus::PointF>* pMoved) const {
+  if (!IsPlacedApart() || !pPoints || nCount <= 0) return pPoints;
+  const double dx = static_cast<double>(ResidualX()), dy = static_cast<double>(ResidualY());
+  pMoved->resize(static_cast<size_t>(nCount));
+  for (int i = 0; i < nCount; ++i)
+    (*pMoved)[i] = Gdiplus::PointF(static_cast<Gdiplus::REAL>(pPoints[i].X + dx),
+                                   static_cast<Gdiplus::REAL>(pPoints[i].Y + dy));
+  return pMoved->data();
+}
+
 // ---- shapes ------------------------------------------------------------------
 
 void CKTPMarkupDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
   if (!m_hDC) return;
-  CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
-  if (!guard.IsWithinReach(rc.left, rc.top, rc.right, rc.bottom)) {
+  rc = Placed(rc);
+  const CKTPMarkupSystemBounds& clip = ClipBounds();
+  if (!clip.IsWithinReach(rc.left, rc.top, rc.right, rc.bottom)) {
+    CKTPMarkupGuardedFigures guard(clip, PenWidthOf(pStroke));
     guard.AddEllipse(rc);
-    DrawGuarded(m_hDC, guard, pStroke, pFill);
+    DrawGuarded(m_hDC, clip, guard, pStroke, pFill);
     return;
   }
-  CShapeTools tools(m_hDC, pStroke, pFill, POINT{rc.left, rc.top / 2 + rc.bottom / 2});
+  const double shape[] = {static_cast<double>(rc.left), static_cast<double>(rc.top), static_cast<double>(rc.right),
+                          static_cast<double>(rc.bottom)};
+  CShapeTools tools(m_hDC, clip, pStroke, pFill, shape);
   ::Ellipse(m_hDC, rc.left, rc.top, rc.right, rc.bottom);
 }
 
+// Each band stays inside the rectangle (a frame thicker than its rectangle
+// covers the rectangle, and nothing outside it) and goes through
+// FillRectangle, which places and cuts it.
 void CKTPMarkupDeviceContext::DrawFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness) {
   if (!pBrush || !pThickness) return;
+  const LONGLONG cx = static_cast<LONGLONG>(rc.right) - rc.left, cy = static_cast<LONGLONG>(rc.bottom) - rc.top;
   if (pThickness->GetLeft() > 0)
-    FillRectangle(RECT{rc.left, rc.top, Inward(rc.left, pThickness->GetLeft()), rc.bottom}, pBrush);
+    FillRectangle(RECT{rc.left, rc.top, Inward(rc.left, pThickness->GetLeft(), cx), rc.bottom}, pBrush);
   if (pThickness->GetRight() > 0)
-    FillRectangle(RECT{Inward(rc.right, -pThickness->GetRight()), rc.top, rc.right, rc.bottom}, pBrush);
+    FillRectangle(RECT{Inward(rc.right, -pThickness->GetRight(), cx), rc.top, rc.right, rc.bottom}, pBrush);
   if (pThickness->GetTop() > 0)
-    FillRectangle(RECT{rc.left, rc.top, rc.right, Inward(rc.top, pThickness->GetTop())}, pBrush);
+    FillRectangle(RECT{rc.left, rc.top, rc.right, Inward(rc.top, pThickness->GetTop(), cy)}, pBrush);
   if (pThickness->GetBottom() > 0)
-    FillRectangle(RECT{rc.left, Inward(rc.bottom, -pThickness->GetBottom()), rc.right, rc.bottom}, pBrush);
+    FillRectangle(RECT{rc.left, Inward(rc.bottom, -pThickness->GetBottom(), cy), rc.right, rc.bottom}, pBrush);
 }
 
 void CKTPMarkupDeviceContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
   if (!pBrush || !m_hDC) return;
+  rc = Placed(rc);
   // A solid brush's colour, or a one-stop gradient's: an opaque fill, alpha
-  // ignored.
+  // ignored, of the part of the rectangle that can show.
   auto fillSolid = [this, &rc](COLORREF clr) {
+    RECT rcShown;
+    if (!ClipBounds().CutRect(rc, &rcShown)) return;
     const COLORREF clrOld = ::SetBkColor(m_hDC, clr & 0xFFFFFF);
-    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &rcShown, nullptr, 0, nullptr);
     ::SetBkColor(m_hDC, clrOld);
   };
   const CKTPMarkupType* pType = pBrush->GetType();
@@ -235,22 +309,19 @@ void CKTPMarkupDeviceContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
       if (const CKTPMarkupGradientStop* pStop = pStops->GetStop(0)) fillSolid(pStop->GetColor());
       return;
     }
+    // Computed over the whole rectangle, drawn only where the clip shows it.
     KTPMarkupFillGdiGradient(m_hDC, rc, pGradient);
   }
 }
 
 void CKTPMarkupDeviceContext::DrawLine(int x1, int y1, int x2, int y2, const CKTPMarkupStrokeStyle* pStroke) {
   if (!m_hDC) return;
-  CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
-  if (!guard.IsWithinReach(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
-    const POINT line[] = {{x1, y1}, {x2, y2}};
-    guard.AddPolygon(line, 2, FALSE);
-    DrawGuarded(m_hDC, guard, pStroke, nullptr);
-    return;
-  }
-  CShapeTools tools(m_hDC, pStroke, nullptr, POINT{x1, y1});
-  ::MoveToEx(m_hDC, x1, y1, nullptr);
-  ::LineTo(m_hDC, x2, y2);
+  const RECT rcLine = Placed(RECT{x1, y1, x2, y2});
+  const POINT line[] = {{rcLine.left, rcLine.top}, {rcLine.right, rcLine.bottom}};
+  DrawFigure(m_hDC, ClipBounds(), line, 2, FALSE, pStroke, nullptr, [&] {
+    ::MoveToEx(m_hDC, line[0].x, line[0].y, nullptr);
+    ::LineTo(m_hDC, line[1].x, line[1].y);
+  });
 }
 
 // Float points far past the clip box are cut down as floats: converted to
@@ -259,50 +330,62 @@ void CKTPMarkupDeviceContext::DrawLine(int x1, int y1, int x2, int y2, const CKT
 void CKTPMarkupDeviceContext::Polyline(const Gdiplus::PointF* pPoints, int nCount,
                                        const CKTPMarkupStrokeStyle* pStroke) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  if (DrawFarFigure(m_hDC, pPoints, nCount, FALSE, pStroke, nullptr)) return;
-  const std::vector<POINT> points = ToIntPoints(pPoints, nCount);
-  CShapeTools tools(m_hDC, pStroke, nullptr, points[0]);
-  ::Polyline(m_hDC, points.data(), nCount);
+  std::vector<Gdiplus::PointF> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
+  DrawFigure(m_hDC, ClipBounds(), pPoints, nCount, FALSE, pStroke, nullptr, [&] {
+    const std::vector<POINT> points = ToIntPoints(pPoints, nCount);
+    ::Polyline(m_hDC, points.data(), nCount);
+  });
 }
 
 void CKTPMarkupDeviceContext::Polyline(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  if (DrawFarFigure(m_hDC, pPoints, nCount, FALSE, pStroke, nullptr)) return;
-  CShapeTools tools(m_hDC, pStroke, nullptr, pPoints[0]);
-  ::Polyline(m_hDC, pPoints, nCount);
+  std::vector<POINT> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
+  DrawFigure(m_hDC, ClipBounds(), pPoints, nCount, FALSE, pStroke, nullptr,
+             [&] { ::Polyline(m_hDC, pPoints, nCount); });
 }
 
 void CKTPMarkupDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                                       CKTPMarkupBrush* pFill) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  if (DrawFarFigure(m_hDC, pPoints, nCount, TRUE, pStroke, pFill)) return;
-  const std::vector<POINT> points = ToIntPoints(pPoints, nCount);
-  CShapeTools tools(m_hDC, pStroke, pFill, points[0]);
-  ::Polygon(m_hDC, points.data(), nCount);
+  std::vector<Gdiplus::PointF> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
+  DrawFigure(m_hDC, ClipBounds(), pPoints, nCount, TRUE, pStroke, pFill, [&] {
+    const std::vector<POINT> points = ToIntPoints(pPoints, nCount);
+    ::Polygon(m_hDC, points.data(), nCount);
+  });
 }
 
 void CKTPMarkupDeviceContext::Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                                       CKTPMarkupBrush* pFill) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  if (DrawFarFigure(m_hDC, pPoints, nCount, TRUE, pStroke, pFill)) return;
-  CShapeTools tools(m_hDC, pStroke, pFill, pPoints[0]);
-  ::Polygon(m_hDC, pPoints, nCount);
+  std::vector<POINT> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
+  DrawFigure(m_hDC, ClipBounds(), pPoints, nCount, TRUE, pStroke, pFill,
+             [&] { ::Polygon(m_hDC, pPoints, nCount); });
 }
 
 void CKTPMarkupDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke,
                                        CKTPMarkupBrush* pFill) {
   if (!m_hDC || !pPathData || pPathData->GetCount() < 1) return;
-  const MARKUP_POINTF* pPoints = pPathData->GetPoints();
   const BYTE* pTypes = pPathData->GetTypes();
   const int nCount = pPathData->GetCount();
+  const MARKUP_POINTF* pPoints = pPathData->GetPoints();
+  // MARKUP_POINTF is laid out as GDI+'s PointF.
+  std::vector<Gdiplus::PointF> moved;
+  pPoints = reinterpret_cast<const MARKUP_POINTF*>(
+      Placed(reinterpret_cast<const Gdiplus::PointF*>(pPoints), nCount, &moved));
   auto x = [pPoints](int i) { return KTPMarkupTruncateToInt(pPoints[i].x); };
   auto y = [pPoints](int i) { return KTPMarkupTruncateToInt(pPoints[i].y); };
 
-  CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
-  const RECT rcBounds = pPathData->GetBounds();
-  if (!guard.IsWithinReach(rcBounds.left, rcBounds.top, rcBounds.right, rcBounds.bottom)) {
+  const CKTPMarkupSystemBounds& clip = ClipBounds();
+  double bounds[4];
+  KTPMarkupBoundsOf(reinterpret_cast<const Gdiplus::PointF*>(pPoints), nCount, bounds);
+  if (!clip.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) {
+    CKTPMarkupGuardedFigures guard(clip, PenWidthOf(pStroke));
     guard.AddPath(pPoints, pTypes, nCount);
-    DrawGuarded(m_hDC, guard, pStroke, pFill);
+    DrawGuarded(m_hDC, clip, guard, pStroke, pFill);
     return;
   }
 
@@ -334,7 +417,7 @@ void CKTPMarkupDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, const CKTP
   }
   ::EndPath(m_hDC);
 
-  CShapeTools tools(m_hDC, pStroke, pFill, POINT{x(0), y(0)});
+  CShapeTools tools(m_hDC, clip, pStroke, pFill, bounds);
   if (tools.HasBrush() && tools.HasPen())
     ::StrokeAndFillPath(m_hDC);
   else if (tools.HasBrush())
@@ -354,9 +437,16 @@ void CKTPMarkupDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* pImage, 
   if (nesting.IsAllowed()) DrawIcon(pGdiImage->GetIcon(), rc);
 }
 
+// An icon is drawn whole, stretched to the rectangle, or not at all when
+// none of it can show.
 void CKTPMarkupDeviceContext::DrawIcon(CKTPImageManagerIcon* pIcon, RECT rc) {
   if (!pIcon || !m_hDC) return;
-  pIcon->Draw(CDC::FromHandle(m_hDC), CPoint(rc.left, rc.top), CSize(rc.right - rc.left, rc.bottom - rc.top));
+  rc = Placed(rc);
+  RECT rcShown;
+  if (!ClipBounds().CutRect(rc, &rcShown)) return;
+  pIcon->Draw(CDC::FromHandle(m_hDC), CPoint(rc.left, rc.top),
+              CSize(KTPMarkupSaturateToLong(static_cast<LONGLONG>(rc.right) - rc.left),
+                    KTPMarkupSaturateToLong(static_cast<LONGLONG>(rc.bottom) - rc.top)));
 }
 
 // ---- rounded rectangles (shared with the GDI+ back end) ----------------------
@@ -443,14 +533,22 @@ void CKTPMarkupDeviceContext::DrawRoundFrame(RECT rc, CKTPMarkupBrush* pBrush, c
 
 // ---- clip ----------------------------------------------------------------------
 
+// Narrowing the clip to more than it already shows changes nothing: the
+// rectangle is cut to the clip box first (nothing left: the clip empties).
 void CKTPMarkupDeviceContext::IntersectClipRect(const RECT& rc) {
-  if (m_hDC) ::IntersectClipRect(m_hDC, rc.left, rc.top, rc.right, rc.bottom);
+  const CKTPMarkupSystemBounds& clip = ClipBounds();
+  if (!m_hDC || clip.IsEmpty()) return;
+  RECT rcCut;
+  clip.CutRect(Placed(rc), &rcCut);
+  ::IntersectClipRect(m_hDC, rcCut.left, rcCut.top, rcCut.right, rcCut.bottom);
+  ForgetClipBounds();
 }
 
+// In the elements' coordinates: what the DC was not moved by is taken off.
 void CKTPMarkupDeviceContext::GetClipBox(RECT* pRect) {
   if (!pRect) return;
   *pRect = RECT{};
-  if (m_hDC) ::GetClipBox(m_hDC, pRect);
+  if (m_hDC) *pRect = ClipBoxOfElements();
 }
 
 KTPMarkupClipRegion CKTPMarkupDeviceContext::GetClipRegion() {
@@ -464,6 +562,7 @@ KTPMarkupClipRegion CKTPMarkupDeviceContext::GetClipRegion() {
 
 void CKTPMarkupDeviceContext::SelectClipRegion(KTPMarkupClipRegion region) {
   if (!region) return;
+  ForgetClipBounds();
   if (region == KTPMarkupNoClipRegion()) {
     if (m_hDC) ::ExtSelectClipRgn(m_hDC, nullptr, RGN_COPY);
     return;
@@ -476,6 +575,7 @@ void CKTPMarkupDeviceContext::SelectClipRegion(KTPMarkupClipRegion region) {
 
 HDC CKTPMarkupDeviceContext::GetDC() { return m_hDC; }
 
-void CKTPMarkupDeviceContext::ReleaseDC(HDC) {}
+// Plain GDI drawing may have changed the clip.
+void CKTPMarkupDeviceContext::ReleaseDC(HDC) { ForgetClipBounds(); }
 
 void CKTPMarkupDeviceContext::Flush() { ::GdiFlush(); }

@@ -14,9 +14,16 @@
 // and world transforms are ignored; pens and shape fills use a brush's
 // representative colour (CKTPMarkupBrush::GetColor); a linear gradient fills
 // rectangles through a bitmap computed only where the clip lets it show.
-// Shapes reaching far past the clip box are cut down to what can show before
-// GDI rasterises them (KTPMarkupGdiGuard.h), and no pen is made wider than
-// can paint more of the clip box.
+// What goes to the system is bounded by the clip box (KTPMarkupSystemBounds.h,
+// for this back end and the GDI+ one): rectangles are cut to it, shapes
+// reaching far past it are cut down to what can show before GDI rasterises
+// them (KTPMarkupGdiGuard.h), no pen is made wider than can paint more of
+// it, text and icons that cannot reach it are not drawn, and the DC's
+// origin follows the elements' offsets only as far as the bounds' origin
+// limit: the rest of an offset is added here to what is drawn, so that
+// offsets adding up past the int range still draw what comes back into view.
+// Plain GDI drawing on GetDC's HDC (and so the dedicated DC) draws at the
+// DC's origin as it stands.
 // Every pen, brush and bitmap made for a call is freed within the call; the
 // only GDI state kept between calls is the font replaced by the first
 // SetFont, which SetFont(NULL) restores. One thread uses a device context.
@@ -25,7 +32,10 @@
 
 #include <gdiplus.h>
 
+#include <vector>
+
 #include "platform/platform.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 
 class CKTPImageManagerIcon;
 class CKTPMarkupBrush;
@@ -76,8 +86,9 @@ class CKTPMarkupDeviceContext : public CObject {
   virtual CKTPMarkupDeviceDependentImage* CreateImage(IKTPMarkupDeviceDependentImageSite* pSite);
   // The ellipse inscribed in the rectangle, filled and outlined.
   virtual void DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
-  // Four bands inside the rectangle, each as wide as its side's thickness;
-  // a side of 0 or less is skipped. The bands overlap at the corners.
+  // Four bands inside the rectangle, each as wide as its side's thickness
+  // (at most the rectangle's side across it); a side of 0 or less is
+  // skipped. The bands overlap at the corners.
   virtual void DrawFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness);
   // The rectangle filled with the brush; nothing for NULL.
   virtual void FillRectangle(RECT rc, CKTPMarkupBrush* pBrush);
@@ -158,6 +169,51 @@ class CKTPMarkupDeviceContext : public CObject {
   static CKTPMarkupPathData* CreateRoundRectanglePath(float fLeft, float fTop, float fRight, float fBottom,
                                                       const CKTPMarkupCornerRadii& radii);
 
+  // The clip box in the coordinates the system is handed (the DC's logical
+  // units here, world units on GDI+), as the bounds every coordinate,
+  // rectangle and pen handed to the system keeps to. Read once
+  // (ReadClipBounds; all the room the origin has when it cannot be read) and
+  // kept until the clip or the world transform changes or plain drawing on
+  // GetDC's HDC ends (ForgetClipBounds); an origin offset moves it
+  // (MoveClipBounds, by the offset's opposite).
+  const CKTPMarkupSystemBounds& ClipBounds() {
+    if (!m_bClipBounds) ReadClipBoundsNow();
+    return m_clipBounds;
+  }
+  void ForgetClipBounds() { m_bClipBounds = FALSE; }
+  void MoveClipBounds(double dx, double dy) {
+    if (m_bClipBounds) m_clipBounds.Move(dx, dy);
+  }
+  // The system's clip box (left, top, right, bottom) into pBox and the
+  // device pixels a unit of it makes (*pScale, 1 unless a world transform
+  // enlarges it); FALSE when it cannot be read.
+  virtual BOOL ReadClipBounds(double* pBox, double* pScale);
+  // The kept clip box in the elements' coordinates (the residual taken
+  // off), saturated to whole pixels around it.
+  RECT ClipBoxOfElements();
+
+  // Where the elements moved the origin (offsets added up since the drawing
+  // began or, on GDI+, since the world transform was last set) and the part
+  // of it the back end applied to the DC or the world transform; what is
+  // drawn is moved by the rest, the residual, before it goes to the system
+  // (Placed), so that offsets adding up past the int range still draw what
+  // comes back into view where it belongs.
+  struct Offset64 {
+    LONGLONG x, y;
+  };
+  BOOL IsPlacedApart() const { return m_ptOrigin.x != m_ptApplied.x || m_ptOrigin.y != m_ptApplied.y; }
+  LONGLONG ResidualX() const { return m_ptOrigin.x - m_ptApplied.x; }
+  LONGLONG ResidualY() const { return m_ptOrigin.y - m_ptApplied.y; }
+  // A rectangle of the elements' coordinates in the system's (saturated).
+  RECT Placed(const RECT& rc) const { return IsPlacedApart() ? PlacedApart(rc) : rc; }
+  // Points of the elements' coordinates in the system's: the points
+  // themselves without a residual, else a moved copy kept in *pMoved.
+  const POINT* Placed(const POINT* pPoints, int nCount, std::vector<POINT>* pMoved) const;
+  const Gdiplus::PointF* Placed(const Gdiplus::PointF* pPoints, int nCount,
+                                std::vector<Gdiplus::PointF>* pMoved) const;
+  Offset64 m_ptOrigin = {};
+  Offset64 m_ptApplied = {};
+
   HDC m_hDC = nullptr;
   HDC m_hAttribDC = nullptr;
   SIZE m_szWindowExt = {1, 1};
@@ -170,6 +226,14 @@ class CKTPMarkupDeviceContext : public CObject {
   void ReadExtents();
   // The text layout for a target DC measured on another DC.
   void DrawTextLineMeasuredApart(LPCWSTR lpszText, int nLength, const RECT& rc);
+
+  void ReadClipBoundsNow();
+  RECT PlacedApart(const RECT& rc) const;
+  CKTPMarkupSystemBounds m_clipBounds;
+  BOOL m_bClipBounds = FALSE;
+  // How far the DC's origin may follow the elements, in logical units.
+  LONGLONG m_nOriginLimitX = CKTPMarkupSystemBounds::kOriginLimit;
+  LONGLONG m_nOriginLimitY = CKTPMarkupSystemBounds::kOriginLimit;
 
   // The target DC's own font when it is not the attribute DC, put back with
   // the saved font.

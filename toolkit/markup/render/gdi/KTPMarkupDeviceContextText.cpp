@@ -8,17 +8,36 @@
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/render/gdi/KTPMarkupDeviceContext.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 
+// A line starts at its cell's top-left and runs right and down from there:
+// one whose start lies past the clip box's right or bottom edge cannot
+// show, nor one far above or left of it whose extent does not reach it
+// (measured only then, so that nothing near the clip pays for it).
 void CKTPMarkupDeviceContext::DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pRect) {
   if (!m_hDC || !pRect || !lpszText || nLength <= 0) return;
+  const RECT rc = Placed(*pRect);
+  const CKTPMarkupSystemBounds& clip = ClipBounds();
+  if (!clip.IsWithinReach(rc.left, rc.top, rc.left, rc.top)) {
+    SIZE szText = {};
+    ::GetTextExtentPoint32W(m_hAttribDC, lpszText, nLength, &szText);
+    RECT rcShown;
+    // The cell's height again on every side, for overhangs and accents.
+    const LONGLONG nSlack = szText.cy;
+    if (!clip.CutRect(RECT{KTPMarkupSaturateToLong(rc.left - nSlack), KTPMarkupSaturateToLong(rc.top - nSlack),
+                           KTPMarkupSaturateToLong(rc.left + static_cast<LONGLONG>(szText.cx) + nSlack),
+                           KTPMarkupSaturateToLong(rc.top + 2 * nSlack)},
+                      &rcShown))
+      return;
+  }
   if (m_hAttribDC == m_hDC) {
     // A mirrored DC reads its text right to left: a piece's trailing blank
     // then falls between it and the piece drawn to its left.
     const UINT nOptions = (::GetLayout(m_hDC) & LAYOUT_RTL) ? ETO_RTLREADING : 0;
-    ::ExtTextOutW(m_hDC, pRect->left, pRect->top, nOptions, pRect, lpszText, static_cast<UINT>(nLength), nullptr);
+    ::ExtTextOutW(m_hDC, rc.left, rc.top, nOptions, &rc, lpszText, static_cast<UINT>(nLength), nullptr);
     return;
   }
-  DrawTextLineMeasuredApart(lpszText, nLength, *pRect);
+  DrawTextLineMeasuredApart(lpszText, nLength, rc);
 }
 
 // The characters are placed where the attribute DC's metrics put them: each

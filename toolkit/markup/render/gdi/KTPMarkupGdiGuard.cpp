@@ -4,44 +4,31 @@
 #include <cfloat>
 #include <cmath>
 
-#include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
 #include "toolkit/markup/render/paths/KTPMarkupPathData.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 
 namespace {
-// How far past the clip box a shape may reach and still go to GDI whole:
-// well within what GDI rasterises quickly.
-const double kReach = 65536.0;
 // Pens are assumed no wider than this when the guard box is grown for
 // them; a wider pen loses what it would paint from shapes beyond the box.
-const int kWidestPen = 4096;
+const double kWidestPen = 4096.0;
 // A flattened Bezier deviates from the curve by at most this.
 const double kFlatness = 0.25;
 const int kDeepestSplit = 16;
 }  // namespace
 
-CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(HDC hDC, int nPenWidth) {
-  RECT rcClip = {};
-  if (!hDC || ::GetClipBox(hDC, &rcClip) == ERROR) return;
-  SetBox(rcClip, nPenWidth);
-}
-
-CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(const RECT& rcClip, int nPenWidth) { SetBox(rcClip, nPenWidth); }
-
-void CKTPMarkupGuardedFigures::SetBox(const RECT& rcClip, int nPenWidth) {
+CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(const CKTPMarkupSystemBounds& clip, double dPenWidth)
+    : m_bNothingShows(clip.IsEmpty()) {
   // Whole pixels: a shape cut on a pixel boundary keeps its grid.
-  const double dMargin = (std::clamp(nPenWidth, 0, kWidestPen) + 1) / 2 + 2;
-  m_box = CKTPMarkupGuardBox{static_cast<double>(rcClip.left) - dMargin, static_cast<double>(rcClip.top) - dMargin,
-                             static_cast<double>(rcClip.right) + dMargin, static_cast<double>(rcClip.bottom) + dMargin};
-  m_bValid = TRUE;
-}
-
-POINT CKTPMarkupGuardedFigures::GetCorner() const {
-  return POINT{KTPMarkupTruncateToInt(m_box.left), KTPMarkupTruncateToInt(m_box.top)};
+  const double dPen = dPenWidth > 0.0 ? std::min(dPenWidth, kWidestPen) : 0.0;
+  const double dMargin = std::floor((dPen + 1.0) / 2.0) + 2.0;
+  m_box = CKTPMarkupGuardBox{std::floor(clip.Left()) - dMargin, std::floor(clip.Top()) - dMargin,
+                             std::ceil(clip.Right()) + dMargin, std::ceil(clip.Bottom()) + dMargin};
 }
 
 BOOL CKTPMarkupGuardedFigures::IsWithinReach(double dLeft, double dTop, double dRight, double dBottom) const {
-  return !m_bValid || (dLeft >= m_box.left - kReach && dTop >= m_box.top - kReach && dRight <= m_box.right + kReach &&
-                       dBottom <= m_box.bottom + kReach);
+  return CKTPMarkupSystemBounds(m_box.left, m_box.top, m_box.right, m_box.bottom)
+      .IsWithinReach(dLeft, dTop, dRight, dBottom);
 }
 
 CKTPMarkupGuardedFigures::Point CKTPMarkupGuardedFigures::Sane(double x, double y) {
@@ -91,6 +78,7 @@ void CKTPMarkupGuardedFigures::BezierTo(Figure& figure, const Point& p0, const P
 }
 
 void CKTPMarkupGuardedFigures::AddPath(const MARKUP_POINTF* pPoints, const BYTE* pTypes, int nCount) {
+  if (m_bNothingShows) return;
   for (int i = 0; i < nCount; ++i) {
     const Point p = Sane(pPoints[i].x, pPoints[i].y);
     switch (pTypes[i] & ktpMarkupPathPointTypeMask) {
@@ -125,6 +113,7 @@ void CKTPMarkupGuardedFigures::AddPath(const MARKUP_POINTF* pPoints, const BYTE*
 }
 
 void CKTPMarkupGuardedFigures::AddPolygon(const POINT* pPoints, int nCount, BOOL bClosed) {
+  if (m_bNothingShows) return;
   Figure figure;
   figure.bClosed = bClosed;
   for (int i = 0; i < nCount; ++i)
@@ -133,6 +122,7 @@ void CKTPMarkupGuardedFigures::AddPolygon(const POINT* pPoints, int nCount, BOOL
 }
 
 void CKTPMarkupGuardedFigures::AddPolygon(const Gdiplus::PointF* pPoints, int nCount, BOOL bClosed) {
+  if (m_bNothingShows) return;
   Figure figure;
   figure.bClosed = bClosed;
   for (int i = 0; i < nCount; ++i) figure.points.push_back(Sane(pPoints[i].X, pPoints[i].Y));
@@ -140,6 +130,7 @@ void CKTPMarkupGuardedFigures::AddPolygon(const Gdiplus::PointF* pPoints, int nC
 }
 
 void CKTPMarkupGuardedFigures::AddEllipse(const RECT& rc) {
+  if (m_bNothingShows) return;
   const double cx = (static_cast<double>(rc.left) + rc.right) / 2.0,
                cy = (static_cast<double>(rc.top) + rc.bottom) / 2.0;
   const double a = (static_cast<double>(rc.right) - rc.left) / 2.0, b = (static_cast<double>(rc.bottom) - rc.top) / 2.0;

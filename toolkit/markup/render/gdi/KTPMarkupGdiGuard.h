@@ -1,6 +1,7 @@
 #pragma once
 // Geometry far outside the visible area, cut down to what can show before
-// GDI or GDI+ sees it.
+// GDI or GDI+ sees it (how far counts as far, and the pen widths, are
+// KTPMarkupSystemBounds.h's).
 //
 // GDI rasterises a shape whole before it clips it: its time (and, in some
 // implementations, memory) grows with how far the shape reaches, and beyond
@@ -21,6 +22,7 @@
 
 #include <vector>
 
+class CKTPMarkupSystemBounds;
 struct MARKUP_POINTF;
 
 // The guard box: the clip box grown by a margin (device-independent
@@ -31,14 +33,13 @@ struct CKTPMarkupGuardBox {
 
 class CKTPMarkupGuardedFigures {
  public:
-  // The guard box for hDC's clip box and a pen of nPenWidth (0: none).
-  CKTPMarkupGuardedFigures(HDC hDC, int nPenWidth);
-  // The guard box for a clip box given in the drawing's coordinates (a
-  // back end that does not draw on a DC of its own).
-  CKTPMarkupGuardedFigures(const RECT& rcClip, int nPenWidth);
+  // The guard box for the clip box of the bounds (in the drawing's
+  // coordinates) and a pen of dPenWidth (0: none). An empty clip box keeps
+  // nothing: every figure added is dropped.
+  CKTPMarkupGuardedFigures(const CKTPMarkupSystemBounds& clip, double dPenWidth);
 
-  // A corner of the guard box: every point drawn lies within the box.
-  POINT GetCorner() const;
+  // The guard box: every point drawn lies within it.
+  const CKTPMarkupGuardBox& GetBox() const { return m_box; }
 
   // Whether a shape within these bounds may go to GDI as it is.
   BOOL IsWithinReach(double dLeft, double dTop, double dRight, double dBottom) const;
@@ -72,7 +73,6 @@ class CKTPMarkupGuardedFigures {
     BOOL bClosed = FALSE;
   };
 
-  void SetBox(const RECT& rcClip, int nPenWidth);
   std::vector<std::vector<Point>> FillPolygons() const;
   std::vector<std::vector<Point>> StrokeRuns() const;
   void BezierTo(Figure& figure, const Point& p0, const Point& p1, const Point& p2, const Point& p3, int nDepth);
@@ -81,6 +81,6 @@ class CKTPMarkupGuardedFigures {
   std::vector<Point> ClipPolygon(const std::vector<Point>& polygon) const;
 
   CKTPMarkupGuardBox m_box = {};
-  BOOL m_bValid = FALSE;
+  BOOL m_bNothingShows = FALSE;
   std::vector<Figure> m_figures;
 };

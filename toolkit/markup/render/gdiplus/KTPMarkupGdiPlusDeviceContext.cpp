@@ -13,6 +13,7 @@
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/render/images/KTPMarkupGdiPlusImage.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusPaint.h"
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusPath.h"
 #include "toolkit/markup/render/paths/KTPMarkupPathData.h"
@@ -43,12 +44,6 @@ const Preset kPresets[] = {
     {Gdiplus::SmoothingModeAntiAlias, Gdiplus::PixelOffsetModeHighQuality, Gdiplus::InterpolationModeHighQualityBicubic,
      -1},
 };
-
-// GDI+ works in floats and hands integer rectangles on as they are; past a
-// few million pixels its arithmetic (and Wine's conversion to GDI
-// coordinates) overflows. A rectangle reaching further is cut to the clip
-// first, which changes nothing of what shows.
-constexpr LONGLONG kSafeCoordinate = 1 << 22;
 
 // The most points one stroke call hands GDI+ (see StrokeLines).
 constexpr int kStrokePiece = 1024;
@@ -127,6 +122,8 @@ void CKTPMarkupGdiPlusDeviceContext::ApplyPresets() {
 
 // ---- transforms, origin, quality ------------------------------------------------
 
+// The transform the elements are drawn with: the world transform with the
+// residual of the offsets still to be added.
 CKTPMarkupTransformationMatrix* CKTPMarkupGdiPlusDeviceContext::GetTransformationMatrix() {
   Gdiplus::GpMatrix* pMatrix = nullptr;
   if (m_pFunctions->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok || !pMatrix) return nullptr;
@@ -134,25 +131,53 @@ CKTPMarkupTransformationMatrix* CKTPMarkupGdiPlusDeviceContext::GetTransformatio
     m_pFunctions->GdipDeleteMatrix(pMatrix);
     return nullptr;
   }
+  if (IsPlacedApart())
+    m_pFunctions->GdipTranslateMatrix(pMatrix, static_cast<Gdiplus::REAL>(ResidualX()),
+                                      static_cast<Gdiplus::REAL>(ResidualY()), Gdiplus::MatrixOrderPrepend);
   return new CKTPMarkupGdiPlusTransformationMatrix(pMatrix, m_pFunctions);
 }
 
+// A matrix set is the whole transform (GetTransformationMatrix's answers
+// carry the residual): offsets count afresh from it.
 void CKTPMarkupGdiPlusDeviceContext::SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix) {
   m_measured.clear();
+  ForgetClipBounds();
+  m_dWorldScale = 0.0;
   // Only a GDI+ matrix carries a world transform; the base class's none.
   auto* pGdiPlusMatrix = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusTransformationMatrix, pMatrix);
-  if (pGdiPlusMatrix && pGdiPlusMatrix->GetMatrix())
-    m_pFunctions->GdipSetWorldTransform(m_pGraphics, pGdiPlusMatrix->GetMatrix());
+  if (!pGdiPlusMatrix || !pGdiPlusMatrix->GetMatrix()) return;
+  m_pFunctions->GdipSetWorldTransform(m_pGraphics, pGdiPlusMatrix->GetMatrix());
+  m_ptOrigin = m_ptApplied = Offset64{};
 }
 
+// The world transform follows the offsets while they add up to no more than
+// the origin limit; past it, it stays where the offsets began and the whole
+// of them is added to what is drawn, in doubles, so that what comes back
+// into view lands on its pixel (floats this far out lose whole pixels). The
+// HDC that plain GDI drawing gets follows the offsets as far as the limit.
 void CKTPMarkupGdiPlusDeviceContext::OffsetViewport(const POINT& pt) {
-  m_pFunctions->GdipTranslateWorldTransform(m_pGraphics, static_cast<Gdiplus::REAL>(pt.x),
-                                            static_cast<Gdiplus::REAL>(pt.y), Gdiplus::MatrixOrderPrepend);
-  // Plain GDI drawing on GetDC's HDC follows the same origin.
-  if (HDC hDC = GetDC()) {
-    ::OffsetViewportOrgEx(hDC, pt.x, pt.y, nullptr);
-    ReleaseDC(hDC);
+  m_ptOrigin.x += pt.x;
+  m_ptOrigin.y += pt.y;
+  const LONGLONG nLimit = CKTPMarkupSystemBounds::kOriginLimit;
+  const LONGLONG x = KTPMarkupFollowOrigin(m_ptOrigin.x, nLimit), y = KTPMarkupFollowOrigin(m_ptOrigin.y, nLimit);
+  const LONGLONG dx = x - m_ptApplied.x, dy = y - m_ptApplied.y;
+  m_ptApplied = Offset64{x, y};
+  if (dx != 0 || dy != 0) {
+    m_pFunctions->GdipTranslateWorldTransform(m_pGraphics, static_cast<Gdiplus::REAL>(dx),
+                                              static_cast<Gdiplus::REAL>(dy), Gdiplus::MatrixOrderPrepend);
+    MoveClipBounds(static_cast<double>(dx), static_cast<double>(dy));
   }
+  m_nHdcOriginX += pt.x;
+  m_nHdcOriginY += pt.y;
+  const LONGLONG xHdc = KTPMarkupBoundOrigin(m_nHdcOriginX, nLimit), yHdc = KTPMarkupBoundOrigin(m_nHdcOriginY, nLimit);
+  const LONGLONG dxHdc = xHdc - m_nHdcAppliedX, dyHdc = yHdc - m_nHdcAppliedY;
+  m_nHdcAppliedX = xHdc;
+  m_nHdcAppliedY = yHdc;
+  if (dxHdc == 0 && dyHdc == 0) return;
+  HDC hDC = nullptr;
+  if (m_pFunctions->GdipGetDC(m_pGraphics, &hDC) != Gdiplus::Ok || !hDC) return;
+  ::OffsetViewportOrgEx(hDC, static_cast<int>(dxHdc), static_cast<int>(dyHdc), nullptr);
+  m_pFunctions->GdipReleaseDC(m_pGraphics, hDC);
 }
 
 int CKTPMarkupGdiPlusDeviceContext::SetSmoothingMode(int nMode, BOOL bTextAntiAlias) {
@@ -170,17 +195,40 @@ int CKTPMarkupGdiPlusDeviceContext::SetSmoothingMode(int nMode, BOOL bTextAntiAl
   return nPrevious;
 }
 
+// Asked of GDI+ once per world transform: every stroke and path reads it.
 double CKTPMarkupGdiPlusDeviceContext::WorldScale() {
+  if (m_dWorldScale > 0.0) return m_dWorldScale;
+  m_dWorldScale = 1.0;
   // The longer of the two unit vectors the world transform maps x and y to.
   Gdiplus::GpMatrix* pRawMatrix = nullptr;
-  if (m_pFunctions->GdipCreateMatrix(&pRawMatrix) != Gdiplus::Ok || !pRawMatrix) return 1.0;
+  if (m_pFunctions->GdipCreateMatrix(&pRawMatrix) != Gdiplus::Ok || !pRawMatrix) return m_dWorldScale;
   CKTPMarkupGdiPlusPtr<Gdiplus::GpMatrix> pMatrix(pRawMatrix, m_pFunctions->GdipDeleteMatrix);
   Gdiplus::REAL m[6] = {};
   if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pRawMatrix) != Gdiplus::Ok ||
       m_pFunctions->GdipGetMatrixElements(pRawMatrix, m) != Gdiplus::Ok)
-    return 1.0;
+    return m_dWorldScale;
   const double dScale = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
-  return dScale >= 1e-6 && dScale <= 1e6 ? dScale : dScale > 1e6 ? 1e6 : 1.0;
+  m_dWorldScale = dScale >= 1e-6 && dScale <= 1e6 ? dScale : dScale > 1e6 ? 1e6 : 1.0;
+  return m_dWorldScale;
+}
+
+// The visible clip in world units, the clip box every coordinate handed to
+// GDI+ is bounded by, in device pixels as the world transform enlarges them.
+BOOL CKTPMarkupGdiPlusDeviceContext::ReadClipBounds(double* pBox, double* pScale) {
+  *pScale = WorldScale();
+  Gdiplus::RectF bounds;
+  if (m_pFunctions->GdipGetVisibleClipBounds(m_pGraphics, &bounds) != Gdiplus::Ok) return FALSE;
+  pBox[0] = bounds.X;
+  pBox[1] = bounds.Y;
+  pBox[2] = static_cast<double>(bounds.X) + bounds.Width;
+  pBox[3] = static_cast<double>(bounds.Y) + bounds.Height;
+  return TRUE;
+}
+
+double CKTPMarkupGdiPlusDeviceContext::PenWidth(const CKTPMarkupStrokeStyle* pStroke, double dLeft, double dTop,
+                                                double dRight, double dBottom) {
+  if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return 0.0;
+  return Bounds().PenWidth(pStroke->nThickness, dLeft, dTop, dRight, dBottom, CKTPMarkupSystemBounds::Ends::any);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::SetPixelOffsetForPart(int nMode) {
@@ -198,25 +246,9 @@ CKTPMarkupDeviceDependentImage* CKTPMarkupGdiPlusDeviceContext::CreateImage(IKTP
 // ---- rectangles -------------------------------------------------------------------
 
 BOOL CKTPMarkupGdiPlusDeviceContext::FillableRect(const RECT& rc, Gdiplus::Rect* pOut) {
-  LONGLONG l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
-  if (r <= l || b <= t) return FALSE;
-  if (l < -kSafeCoordinate || t < -kSafeCoordinate || r > kSafeCoordinate || b > kSafeCoordinate) {
-    Gdiplus::Rect clip;
-    LONGLONG cl = -kSafeCoordinate, ct = -kSafeCoordinate, cr = kSafeCoordinate, cb = kSafeCoordinate;
-    if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &clip) == Gdiplus::Ok) {
-      // A pixel of margin keeps anti-aliased edges where the clip cuts.
-      cl = Clamp64(static_cast<LONGLONG>(clip.X) - 2, -kSafeCoordinate, kSafeCoordinate);
-      ct = Clamp64(static_cast<LONGLONG>(clip.Y) - 2, -kSafeCoordinate, kSafeCoordinate);
-      cr = Clamp64(static_cast<LONGLONG>(clip.X) + clip.Width + 2, -kSafeCoordinate, kSafeCoordinate);
-      cb = Clamp64(static_cast<LONGLONG>(clip.Y) + clip.Height + 2, -kSafeCoordinate, kSafeCoordinate);
-    }
-    l = std::max(l, cl);
-    t = std::max(t, ct);
-    r = std::min(r, cr);
-    b = std::min(b, cb);
-    if (r <= l || b <= t) return FALSE;
-  }
-  *pOut = Gdiplus::Rect(static_cast<INT>(l), static_cast<INT>(t), static_cast<INT>(r - l), static_cast<INT>(b - t));
+  RECT rcShown;
+  if (rc.right <= rc.left || rc.bottom <= rc.top || !Bounds().CutRect(rc, &rcShown)) return FALSE;
+  *pOut = Gdiplus::Rect(rcShown.left, rcShown.top, rcShown.right - rcShown.left, rcShown.bottom - rcShown.top);
   return TRUE;
 }
 
@@ -228,12 +260,14 @@ void CKTPMarkupGdiPlusDeviceContext::FillRect(const RECT& rc, Gdiplus::GpBrush* 
 
 void CKTPMarkupGdiPlusDeviceContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
   if (!pBrush) return;
+  rc = Placed(rc);
   CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
   FillRect(rc, pFill.Get());
 }
 
 void CKTPMarkupGdiPlusDeviceContext::DrawFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness) {
   if (!pBrush || !pThickness || rc.right <= rc.left || rc.bottom <= rc.top) return;
+  rc = Placed(rc);
   CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
   if (!pFill) return;
   // In 64 bits, each band kept inside the rectangle.
@@ -259,38 +293,10 @@ void CKTPMarkupGdiPlusDeviceContext::DrawFrame(RECT rc, CKTPMarkupBrush* pBrush,
 
 // ---- lines and shapes ---------------------------------------------------------------
 
-namespace {
-// Shapes within this of the origin go to GDI+ without a look at the clip:
-// every ordinary drawing does, and asking for the clip costs a call.
-constexpr double kNearWithoutClip = 32768.0;
-
-template <class TPoint>
-void BoundsOf(const TPoint* pPoints, int nCount, double* pBounds) {
-  auto x = [](const POINT& p) { return static_cast<double>(p.x); };
-  auto y = [](const POINT& p) { return static_cast<double>(p.y); };
-  auto xf = [](const Gdiplus::PointF& p) { return p.X == p.X ? static_cast<double>(p.X) : HUGE_VAL; };
-  auto yf = [](const Gdiplus::PointF& p) { return p.Y == p.Y ? static_cast<double>(p.Y) : HUGE_VAL; };
-  auto px = [&](const TPoint& p) {
-    if constexpr (std::is_same_v<TPoint, POINT>) return x(p); else return xf(p);
-  };
-  auto py = [&](const TPoint& p) {
-    if constexpr (std::is_same_v<TPoint, POINT>) return y(p); else return yf(p);
-  };
-  pBounds[0] = pBounds[2] = px(pPoints[0]);
-  pBounds[1] = pBounds[3] = py(pPoints[0]);
-  for (int i = 1; i < nCount; ++i) {
-    pBounds[0] = std::min(pBounds[0], px(pPoints[i]));
-    pBounds[1] = std::min(pBounds[1], py(pPoints[i]));
-    pBounds[2] = std::max(pBounds[2], px(pPoints[i]));
-    pBounds[3] = std::max(pBounds[3], py(pPoints[i]));
-  }
-}
-}  // namespace
-
 void CKTPMarkupGdiPlusDeviceContext::StrokeLines(Gdiplus::GpPen* pPen, const Gdiplus::PointF* pPoints, int nCount,
-                                                 BOOL bClosed, double dThickness) {
+                                                 BOOL bClosed, double dPenWidth) {
   // A pen of a device pixel or less is drawn as a hairline, never widened.
-  if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
+  if (nCount <= kStrokePiece || dPenWidth * WorldScale() <= 1.0) {
     if (bClosed)
       m_pFunctions->GdipDrawPolygon(m_pGraphics, pPen, pPoints, nCount);
     else
@@ -302,7 +308,7 @@ void CKTPMarkupGdiPlusDeviceContext::StrokeLines(Gdiplus::GpPen* pPen, const Gdi
       m_pFunctions->GdipGetPenDashStyle(pPen, &style) == Gdiplus::Ok && style != Gdiplus::DashStyleSolid;
   double dWalked = 0.0;
   auto piece = [&](const Gdiplus::PointF* pPiece, int nPiece) {
-    if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, static_cast<Gdiplus::REAL>(dWalked / dThickness));
+    if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, static_cast<Gdiplus::REAL>(dWalked / dPenWidth));
     m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPiece, nPiece);
     if (bDashed) dWalked += KTPMarkupGdiPlusFigureLength(pPiece, nPiece, FALSE);
   };
@@ -317,8 +323,8 @@ void CKTPMarkupGdiPlusDeviceContext::StrokeLines(Gdiplus::GpPen* pPen, const Gdi
 
 void CKTPMarkupGdiPlusDeviceContext::StrokeFlatPath(Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath,
                                                     const Gdiplus::PointF* pPoints, const BYTE* pTypes, int nCount,
-                                                    double dThickness) {
-  if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
+                                                    double dPenWidth) {
+  if (nCount <= kStrokePiece || dPenWidth * WorldScale() <= 1.0) {
     m_pFunctions->GdipDrawPath(m_pGraphics, pPen, pPath);
     return;
   }
@@ -326,24 +332,25 @@ void CKTPMarkupGdiPlusDeviceContext::StrokeFlatPath(Gdiplus::GpPen* pPen, Gdiplu
     int nEnd = nStart + 1;
     while (nEnd < nCount && (pTypes[nEnd] & ktpMarkupPathPointTypeMask) != ktpMarkupPathPointStart) ++nEnd;
     const BOOL bClosed = (pTypes[nEnd - 1] & ktpMarkupPathPointCloseSubpath) != 0;
-    if (nEnd - nStart >= 2) StrokeLines(pPen, pPoints + nStart, nEnd - nStart, bClosed, dThickness);
+    if (nEnd - nStart >= 2) StrokeLines(pPen, pPoints + nStart, nEnd - nStart, bClosed, dPenWidth);
     nStart = nEnd;
   }
 }
 
+// The shape's box is measured against the clip box kept in world units: no
+// call to GDI+ for a shape near it, and a shape near the element's origin
+// is far when the origin is.
 template <class AddFigures, class MakeBrush, class MakePen>
-BOOL CKTPMarkupGdiPlusDeviceContext::DrawFarShape(double dLeft, double dTop, double dRight, double dBottom,
-                                                  const CKTPMarkupStrokeStyle* pStroke, int nStrokeOffsetMode,
-                                                  AddFigures addFigures, MakeBrush makeBrush, MakePen makePen) {
+BOOL CKTPMarkupGdiPlusDeviceContext::DrawFarShape(const double* pBounds, const CKTPMarkupStrokeStyle* pStroke,
+                                                  int nStrokeOffsetMode, AddFigures addFigures, MakeBrush makeBrush,
+                                                  MakePen makePen) {
+  const CKTPMarkupSystemBounds& clip = Bounds();
   // NaN fails every comparison, so a point that is no number counts as far.
-  if (dLeft >= -kNearWithoutClip && dTop >= -kNearWithoutClip && dRight <= kNearWithoutClip &&
-      dBottom <= kNearWithoutClip)
-    return FALSE;
-  RECT rcClip = {};
-  GetClipBox(&rcClip);
-  CKTPMarkupGuardedFigures guard(rcClip, CKTPMarkupStrokeStyle::IsVisible(pStroke) ? pStroke->nThickness : 0);
-  if (guard.IsWithinReach(dLeft, dTop, dRight, dBottom)) return FALSE;
+  if (clip.IsWithinReach(pBounds[0], pBounds[1], pBounds[2], pBounds[3])) return FALSE;
+  CKTPMarkupGuardedFigures guard(clip, CKTPMarkupStrokeStyle::IsVisible(pStroke) ? pStroke->nThickness : 0);
   addFigures(guard);
+  const CKTPMarkupGuardBox& box = guard.GetBox();
+  const double guarded[] = {box.left, box.top, box.right, box.bottom};
   std::vector<Gdiplus::PointF> points;
   std::vector<BYTE> types;
   auto draw = [&](auto&& paint) {
@@ -362,7 +369,7 @@ BOOL CKTPMarkupGdiPlusDeviceContext::DrawFarShape(double dLeft, double dTop, dou
       m_pFunctions->GdipFillPath(m_pGraphics, pBrush.Get(), pPath);
     });
   }
-  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen(guarded)) {
     guard.GetStrokePath(&points, &types);
     draw([&](Gdiplus::GpPath* pPath) {
       SetPixelOffsetForPart(nStrokeOffsetMode);
@@ -384,51 +391,69 @@ std::vector<Gdiplus::PointF> ToFloatPoints(const POINT* pPoints, int nCount) {
 }
 }  // namespace
 
+// Each shape below makes its pen for the box of what it strokes (pShape:
+// left, top, right, bottom), no wider than can paint more of the clip box.
 void CKTPMarkupGdiPlusDeviceContext::DrawLine(int x1, int y1, int x2, int y2, const CKTPMarkupStrokeStyle* pStroke) {
   if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return;
-  const POINT line[] = {{x1, y1}, {x2, y2}};
-  const RECT rcReference = {x1, y1, x2, y2};
+  const RECT rcReference = Placed(RECT{x1, y1, x2, y2});
+  const POINT line[] = {{rcReference.left, rcReference.top}, {rcReference.right, rcReference.bottom}};
   const double dLength = KTPMarkupGdiPlusFigureLength(line, 2, FALSE);
-  auto makePen = [&] { return Paint().CreatePen(pStroke, rcReference, dLength); };
-  if (DrawFarShape(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), pStroke, m_nPixelOffsetMode,
+  auto makePen = [&](const double* pShape) {
+    return Paint().CreatePen(pStroke, rcReference, dLength, PenWidth(pStroke, pShape[0], pShape[1], pShape[2], pShape[3]));
+  };
+  double bounds[4];
+  KTPMarkupBoundsOf(line, 2, bounds);
+  if (DrawFarShape(bounds, pStroke, m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(line, 2, FALSE); }, NoBrush, makePen))
     return;
-  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
-    m_pFunctions->GdipDrawLineI(m_pGraphics, pPen.Get(), x1, y1, x2, y2);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen(bounds))
+    m_pFunctions->GdipDrawLineI(m_pGraphics, pPen.Get(), line[0].x, line[0].y, line[1].x, line[1].y);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::Polyline(const Gdiplus::PointF* pPoints, int nCount,
                                               const CKTPMarkupStrokeStyle* pStroke) {
   if (!pPoints || nCount <= 0 || !CKTPMarkupStrokeStyle::IsVisible(pStroke)) return;
+  std::vector<Gdiplus::PointF> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
   const Gdiplus::RectF rcReference = BoundsOf(pPoints, nCount);
   const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, FALSE);
-  auto makePen = [&] { return Paint().CreatePen(pStroke, rcReference, dLength); };
+  double dPenWidth = 0.0;
+  auto makePen = [&](const double* pShape) {
+    dPenWidth = PenWidth(pStroke, pShape[0], pShape[1], pShape[2], pShape[3]);
+    return Paint().CreatePen(pStroke, rcReference, dLength, dPenWidth);
+  };
   double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, m_nPixelOffsetMode,
+  KTPMarkupBoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds, pStroke, m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, FALSE); }, NoBrush,
                    makePen))
     return;
-  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
-    StrokeLines(pPen.Get(), pPoints, nCount, FALSE, pStroke->nThickness);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen(bounds))
+    StrokeLines(pPen.Get(), pPoints, nCount, FALSE, dPenWidth);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::Polyline(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke) {
   if (!pPoints || nCount <= 0 || !CKTPMarkupStrokeStyle::IsVisible(pStroke)) return;
+  std::vector<POINT> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
   const RECT rcReference = BoundsOf(pPoints, nCount);
   const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, FALSE);
-  auto makePen = [&] { return Paint().CreatePen(pStroke, rcReference, dLength); };
+  double dPenWidth = 0.0;
+  auto makePen = [&](const double* pShape) {
+    dPenWidth = PenWidth(pStroke, pShape[0], pShape[1], pShape[2], pShape[3]);
+    return Paint().CreatePen(pStroke, rcReference, dLength, dPenWidth);
+  };
   double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, m_nPixelOffsetMode,
+  KTPMarkupBoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds, pStroke, m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, FALSE); }, NoBrush,
                    makePen))
     return;
-  CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen();
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen(bounds);
   if (!pPen) return;
   if (nCount > kStrokePiece) {
     const std::vector<Gdiplus::PointF> points = ToFloatPoints(pPoints, nCount);
-    StrokeLines(pPen.Get(), points.data(), nCount, FALSE, pStroke->nThickness);
+    StrokeLines(pPen.Get(), points.data(), nCount, FALSE, dPenWidth);
     return;
   }
   // POINT and GDI+'s Point are both two ints.
@@ -445,15 +470,18 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPolygon(const TPoint* pPoints, int nCou
   const BOOL bStroke = CKTPMarkupStrokeStyle::IsVisible(pStroke);
   const int nStrokeOffset = bStroke && pStroke->nThickness % 2 ? Gdiplus::PixelOffsetModeDefault : m_nPixelOffsetMode;
   const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, TRUE);
+  double dPenWidth = 0.0;
   auto makeBrush = [&] {
     return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>();
   };
-  auto makePen = [&] {
-    return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  auto makePen = [&](const double* pShape) {
+    if (!bStroke) return CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+    dPenWidth = PenWidth(pStroke, pShape[0], pShape[1], pShape[2], pShape[3]);
+    return Paint().CreatePen(pStroke, rcReference, dLength, dPenWidth);
   };
   double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, nStrokeOffset,
+  KTPMarkupBoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds, pStroke, nStrokeOffset,
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, TRUE); }, makeBrush,
                    makePen))
     return;
@@ -461,9 +489,9 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPolygon(const TPoint* pPoints, int nCou
     SetPixelOffsetForPart(m_nPixelOffsetMode);
     fill(pBrush.Get());
   }
-  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen(bounds)) {
     SetPixelOffsetForPart(nStrokeOffset);
-    draw(pPen.Get());
+    draw(pPen.Get(), dPenWidth);
     SetPixelOffsetForPart(m_nPixelOffsetMode);
   }
 }
@@ -471,30 +499,34 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPolygon(const TPoint* pPoints, int nCou
 void CKTPMarkupGdiPlusDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount,
                                              const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
   if (!pPoints || nCount <= 0) return;
+  std::vector<Gdiplus::PointF> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
   DrawPolygon(
       pPoints, nCount, BoundsOf(pPoints, nCount), pStroke, pFill,
       [&](Gdiplus::GpBrush* pBrush) {
         m_pFunctions->GdipFillPolygon(m_pGraphics, pBrush, pPoints, nCount, Gdiplus::FillModeAlternate);
       },
-      [&](Gdiplus::GpPen* pPen) { StrokeLines(pPen, pPoints, nCount, TRUE, pStroke->nThickness); });
+      [&](Gdiplus::GpPen* pPen, double dPenWidth) { StrokeLines(pPen, pPoints, nCount, TRUE, dPenWidth); });
 }
 
 void CKTPMarkupGdiPlusDeviceContext::Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                                              CKTPMarkupBrush* pFill) {
   if (!pPoints || nCount <= 0) return;
+  std::vector<POINT> moved;
+  pPoints = Placed(pPoints, nCount, &moved);
   const auto* pGpPoints = reinterpret_cast<const Gdiplus::GpPoint*>(pPoints);
   DrawPolygon(
       pPoints, nCount, BoundsOf(pPoints, nCount), pStroke, pFill,
       [&](Gdiplus::GpBrush* pBrush) {
         m_pFunctions->GdipFillPolygonI(m_pGraphics, pBrush, pGpPoints, nCount, Gdiplus::FillModeAlternate);
       },
-      [&](Gdiplus::GpPen* pPen) {
+      [&](Gdiplus::GpPen* pPen, double dPenWidth) {
         if (nCount <= kStrokePiece) {
           m_pFunctions->GdipDrawPolygonI(m_pGraphics, pPen, pGpPoints, nCount);
           return;
         }
         const std::vector<Gdiplus::PointF> points = ToFloatPoints(pPoints, nCount);
-        StrokeLines(pPen, points.data(), nCount, TRUE, pStroke->nThickness);
+        StrokeLines(pPen, points.data(), nCount, TRUE, dPenWidth);
       });
 }
 
@@ -504,31 +536,37 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, con
   const BOOL bStroke = CKTPMarkupStrokeStyle::IsVisible(pStroke);
   if (!pFill && !bStroke) return;
   // MARKUP_POINTF is laid out as GDI+'s PointF.
-  const auto* pPoints = reinterpret_cast<const Gdiplus::PointF*>(pPathData->GetPoints());
   const BYTE* pTypes = pPathData->GetTypes();
   int nCount = pPathData->GetCount();
-  const RECT rcReference = pPathData->GetBounds();
+  std::vector<Gdiplus::PointF> moved;
+  const Gdiplus::PointF* pPoints =
+      Placed(reinterpret_cast<const Gdiplus::PointF*>(pPathData->GetPoints()), nCount, &moved);
+  const auto* pPathPoints = reinterpret_cast<const MARKUP_POINTF*>(pPoints);
+  const RECT rcReference = Placed(pPathData->GetBounds());
   const int nOwnMode = pPathData->GetPixelOffsetMode();
   const int nStrokeOffset = nOwnMode ? nOwnMode : m_nPixelOffsetMode;
   // Every point of the path, in order, walks at least the figure's length
   // (control points included), and closing can add at most as much again.
   const double dLength = 2.0 * KTPMarkupGdiPlusFigureLength(pPoints, nCount, TRUE);
+  double dPenWidth = 0.0;
   auto makeBrush = [&] {
     return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>();
   };
-  auto makePen = [&] {
-    return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  auto makePen = [&](const double* pShape) {
+    if (!bStroke) return CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+    dPenWidth = PenWidth(pStroke, pShape[0], pShape[1], pShape[2], pShape[3]);
+    return Paint().CreatePen(pStroke, rcReference, dLength, dPenWidth);
   };
   double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, nStrokeOffset,
-                   [&](CKTPMarkupGuardedFigures& guard) { guard.AddPath(pPathData->GetPoints(), pTypes, nCount); },
+  KTPMarkupBoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds, pStroke, nStrokeOffset,
+                   [&](CKTPMarkupGuardedFigures& guard) { guard.AddPath(pPathPoints, pTypes, nCount); },
                    makeBrush, makePen))
     return;
 
   std::vector<Gdiplus::PointF> flatPoints;
   std::vector<BYTE> flatTypes;
-  if (KTPMarkupFlattenPathForGdiPlus(pPathData->GetPoints(), pTypes, nCount, kFlatness / WorldScale(), &flatPoints,
+  if (KTPMarkupFlattenPathForGdiPlus(pPathPoints, pTypes, nCount, kFlatness / WorldScale(), &flatPoints,
                                      &flatTypes)) {
     if (flatPoints.empty()) return;
     pPoints = flatPoints.data();
@@ -544,31 +582,35 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, con
     SetPixelOffsetForPart(m_nPixelOffsetMode);
     m_pFunctions->GdipFillPath(m_pGraphics, pBrush.Get(), pRawPath);
   }
-  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen(bounds)) {
     SetPixelOffsetForPart(nStrokeOffset);
-    StrokeFlatPath(pPen.Get(), pRawPath, pPoints, pTypes, nCount, pStroke->nThickness);
+    StrokeFlatPath(pPen.Get(), pRawPath, pPoints, pTypes, nCount, dPenWidth);
     SetPixelOffsetForPart(m_nPixelOffsetMode);
   }
 }
 
 void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+  rc = Placed(rc);
   const int t = CKTPMarkupStrokeStyle::IsVisible(pStroke) && pStroke->nThickness >= 1 ? pStroke->nThickness : 0;
   const double dHalf = t / 2.0;
   const double dWidth = static_cast<double>(rc.right) - rc.left, dHeight = static_cast<double>(rc.bottom) - rc.top;
   // The ellipse's box bounds its length (its perimeter is shorter).
   const double dLength = 2.0 * (std::fabs(dWidth) + std::fabs(dHeight));
   auto makeBrush = [&] { return pFill ? Paint().CreateBrush(pFill, rc) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>(); };
-  auto makePen = [&] {
-    return t > 0 ? Paint().CreatePen(pStroke, rc, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  auto makePen = [&](const double* pShape) {
+    return t > 0 ? Paint().CreatePen(pStroke, rc, dLength, PenWidth(pStroke, pShape[0], pShape[1], pShape[2], pShape[3]))
+                 : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
   };
   // A pen wider than the box turns the outline's box inside out, and Wine's
   // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide:
   // the outline goes the cut-down way, as a far shape's does (a left edge
   // that is no number counts as far).
   const bool bInsideOut = dWidth < t || dHeight < t;
-  if (DrawFarShape(bInsideOut ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
-                   std::min(rc.top, rc.bottom), std::max(rc.left, rc.right), std::max(rc.top, rc.bottom), pStroke,
-                   m_nPixelOffsetMode,
+  const double bounds[] = {bInsideOut ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
+                           static_cast<double>(std::min(rc.top, rc.bottom)),
+                           static_cast<double>(std::max(rc.left, rc.right)),
+                           static_cast<double>(std::max(rc.top, rc.bottom))};
+  if (DrawFarShape(bounds, pStroke, m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) {
                      // The outline runs through the middle of the pen.
                      const RECT rcInset = {KTPMarkupTruncateToInt(rc.left + dHalf), KTPMarkupTruncateToInt(rc.top + dHalf),
@@ -582,29 +624,29 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
   const Gdiplus::REAL cx = static_cast<Gdiplus::REAL>(dWidth - t), cy = static_cast<Gdiplus::REAL>(dHeight - t);
   if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush())
     m_pFunctions->GdipFillEllipse(m_pGraphics, pBrush.Get(), x, y, cx, cy);
-  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen(bounds))
     m_pFunctions->GdipDrawEllipse(m_pGraphics, pPen.Get(), x, y, cx, cy);
 }
 
 // ---- clip ---------------------------------------------------------------------------------
 
+// Narrowing the clip to more than it already shows changes nothing: the
+// rectangle is cut to the clip box first (nothing left: the clip empties).
 void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
-  const LONGLONG cx = Clamp64(static_cast<LONGLONG>(rc.right) - rc.left, INT_MIN, INT_MAX);
-  const LONGLONG cy = Clamp64(static_cast<LONGLONG>(rc.bottom) - rc.top, INT_MIN, INT_MAX);
-  m_pFunctions->GdipSetClipRectI(m_pGraphics, rc.left, rc.top, static_cast<INT>(cx), static_cast<INT>(cy),
-                                 Gdiplus::CombineModeIntersect);
+  const CKTPMarkupSystemBounds& clip = Bounds();
+  if (clip.IsEmpty()) return;
+  RECT rcCut;
+  clip.CutRect(Placed(rc), &rcCut);
+  m_pFunctions->GdipSetClipRectI(m_pGraphics, rcCut.left, rcCut.top, rcCut.right - rcCut.left,
+                                 rcCut.bottom - rcCut.top, Gdiplus::CombineModeIntersect);
+  ForgetClipBounds();
 }
 
 // The clip actually in force: the Graphics' own clip within what the DC
 // lets show, as GDI's clip box is (the Graphics' clip alone starts out
-// endless).
+// endless), in world units, saturated.
 void CKTPMarkupGdiPlusDeviceContext::GetClipBox(RECT* pRect) {
-  if (!pRect) return;
-  *pRect = RECT{};
-  Gdiplus::Rect bounds;
-  if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &bounds) != Gdiplus::Ok) return;
-  *pRect = RECT{bounds.X, bounds.Y, static_cast<LONG>(Clamp64(static_cast<LONGLONG>(bounds.X) + bounds.Width, INT_MIN, INT_MAX)),
-                static_cast<LONG>(Clamp64(static_cast<LONGLONG>(bounds.Y) + bounds.Height, INT_MIN, INT_MAX))};
+  if (pRect) *pRect = ClipBoxOfElements();
 }
 
 KTPMarkupClipRegion CKTPMarkupGdiPlusDeviceContext::GetClipRegion() {
@@ -623,6 +665,7 @@ void CKTPMarkupGdiPlusDeviceContext::SelectClipRegion(KTPMarkupClipRegion region
   auto* pRegion = static_cast<Gdiplus::GpRegion*>(region);
   m_pFunctions->GdipSetClipRegion(m_pGraphics, pRegion, Gdiplus::CombineModeReplace);
   m_pFunctions->GdipDeleteRegion(pRegion);
+  ForgetClipBounds();
 }
 
 // ---- plain GDI ------------------------------------------------------------------------------
@@ -632,8 +675,10 @@ HDC CKTPMarkupGdiPlusDeviceContext::GetDC() {
   return m_pFunctions->GdipGetDC(m_pGraphics, &hDC) == Gdiplus::Ok ? hDC : nullptr;
 }
 
+// Plain GDI drawing may have changed the clip the Graphics draws within.
 void CKTPMarkupGdiPlusDeviceContext::ReleaseDC(HDC hDC) {
   if (hDC) m_pFunctions->GdipReleaseDC(m_pGraphics, hDC);
+  ForgetClipBounds();
 }
 
 void CKTPMarkupGdiPlusDeviceContext::Flush() { m_pFunctions->GdipFlush(m_pGraphics, Gdiplus::FlushIntentionFlush); }
@@ -699,8 +744,10 @@ void CKTPMarkupGdiPlusDeviceContext::DedicatedDC::Apply() {
   const BOOL bDrawable = m_hBitmapDC != nullptr;
   ReleaseSurfaceDC();
   if (!bDrawable || !m_pBitmap) return;
+  // The surface is in the elements' coordinates, the Graphics in its own.
+  const RECT rcPlaced = m_pOwner->Placed(m_rcSurface);
   m_pOwner->GetFunctions().GdipDrawImageRect(
-      m_pOwner->GetGraphics(), m_pBitmap, static_cast<Gdiplus::REAL>(m_rcSurface.left),
-      static_cast<Gdiplus::REAL>(m_rcSurface.top), static_cast<Gdiplus::REAL>(m_rcSurface.right - m_rcSurface.left),
+      m_pOwner->GetGraphics(), m_pBitmap, static_cast<Gdiplus::REAL>(rcPlaced.left),
+      static_cast<Gdiplus::REAL>(rcPlaced.top), static_cast<Gdiplus::REAL>(m_rcSurface.right - m_rcSurface.left),
       static_cast<Gdiplus::REAL>(m_rcSurface.bottom - m_rcSurface.top));
 }

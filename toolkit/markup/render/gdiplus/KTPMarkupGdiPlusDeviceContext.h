@@ -25,14 +25,20 @@
 // text brush (from SetTextColor) and the string format live with the
 // object. A stroke's dash pattern that is not a positive, finite one, or
 // that would lay more than 10,000 dashes along the figure, strokes solid
-// (KTPMarkupGdiPlusPaint.h). Rectangles reaching past GDI+'s coordinate
-// range are cut to the clip before they are filled, shapes reaching far past
-// it (or through points that are no numbers) are cut down to what can show
-// (KTPMarkupGdiGuard.h), curves are flattened before GDI+ sees them and long
-// wide outlines stroked in pieces (KTPMarkupGdiPlusPath.h). The dedicated DC
-// is a bitmap of the part of its rectangle inside the clip. One thread (the
-// painting thread) uses the object; the icon conversion alone spreads its
-// rows over the platform's parallel loops and waits for them.
+// (KTPMarkupGdiPlusPaint.h). What goes to GDI+ is bounded by the visible
+// clip in world units (KTPMarkupSystemBounds.h), kept here until the clip or
+// the world transform changes: rectangles are cut to it, shapes reaching far
+// past it (or through points that are no numbers) are cut down to what can
+// show (KTPMarkupGdiGuard.h), pens are no wider than can paint more of it
+// (their dashes as long as the stroke's own thickness makes them), pictures
+// and text that cannot reach it are cut or left out. Offsets go whole into
+// the world transform; the HDC that plain GDI drawing gets follows them as
+// far as the bounds' origin limit. Curves are flattened before GDI+ sees
+// them and long wide outlines stroked in pieces (KTPMarkupGdiPlusPath.h).
+// The dedicated DC is a bitmap of the part of its rectangle inside the clip.
+// One thread (the painting thread) uses the object; the icon conversion
+// alone spreads its rows over the platform's parallel loops and waits for
+// them.
 
 #include <windows.h>
 
@@ -174,35 +180,46 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
 
  private:
   CKTPMarkupGdiPlusPaint Paint() const;
-  // Strokes lines through the points (closed: back to the first one). A
-  // pen wider than a device pixel, which GDI+ widens into an outline, over
-  // more points than it widens in reasonable time at once (Wine's time grows
-  // with the square of the points of one call) draws in pieces that meet
-  // end to end, the dash pattern carried on from piece to piece.
+  // Strokes lines through the points (closed: back to the first one) with a
+  // pen dPenWidth wide. A pen wider than a device pixel, which GDI+ widens
+  // into an outline, over more points than it widens in reasonable time at
+  // once (Wine's time grows with the square of the points of one call)
+  // draws in pieces that meet end to end, the dash pattern carried on from
+  // piece to piece.
   void StrokeLines(Gdiplus::GpPen* pPen, const Gdiplus::PointF* pPoints, int nCount, BOOL bClosed,
-                   double dThickness);
+                   double dPenWidth);
   // The figures of a path of lines only, stroked; in pieces as above when
   // the path is long.
   void StrokeFlatPath(Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath, const Gdiplus::PointF* pPoints, const BYTE* pTypes,
-                      int nCount, double dThickness);
-  // How much the world transform enlarges (at least 1e-6, at most 1e6).
+                      int nCount, double dPenWidth);
+  // How much the world transform enlarges (at least 1e-6, at most 1e6),
+  // asked of GDI+ once per transform.
   double WorldScale();
+  // The visible clip in world units, and the world transform's enlargement.
+  BOOL ReadClipBounds(double* pBox, double* pScale) override;
+  // The bounds of what goes to GDI+: the kept clip box, reach and margin in
+  // device pixels as the world transform enlarges them.
+  const CKTPMarkupSystemBounds& Bounds() { return ClipBounds(); }
+  // The width of the pen of a visible stroke of a shape within the box
+  // (left, top, right, bottom); 0 for no stroke.
+  double PenWidth(const CKTPMarkupStrokeStyle* pStroke, double dLeft, double dTop, double dRight, double dBottom);
   // Sets the Graphics' pixel offset mode for one part of a shape.
   void SetPixelOffsetForPart(int nMode);
   // A rectangle fit for GdipFillRectangleI: cut to the clip when it reaches
   // past GDI+'s coordinate range. FALSE when nothing remains.
   BOOL FillableRect(const RECT& rc, Gdiplus::Rect* pOut);
   void FillRect(const RECT& rc, Gdiplus::GpBrush* pBrush);
-  // A shape reaching far past the clip (or through points that are not
-  // numbers) drawn cut down to what can show (KTPMarkupGdiGuard.h), its
-  // figures added by addFigures; FALSE, drawing nothing, when the shape is
-  // near enough to go to GDI+ whole. nStrokeOffsetMode is the pixel offset
-  // its outline is drawn with.
+  // A shape whose box (pBounds: left, top, right, bottom) reaches far past
+  // the clip (or through points that are not numbers) drawn cut down to what
+  // can show (KTPMarkupGdiGuard.h), its figures added by addFigures, its pen
+  // made for the guard's box; FALSE, drawing nothing, when the shape is near
+  // enough to go to GDI+ whole. nStrokeOffsetMode is the pixel offset its
+  // outline is drawn with.
   template <class AddFigures, class MakeBrush, class MakePen>
-  BOOL DrawFarShape(double dLeft, double dTop, double dRight, double dBottom, const CKTPMarkupStrokeStyle* pStroke,
-                    int nStrokeOffsetMode, AddFigures addFigures, MakeBrush makeBrush, MakePen makePen);
+  BOOL DrawFarShape(const double* pBounds, const CKTPMarkupStrokeStyle* pStroke, int nStrokeOffsetMode,
+                    AddFigures addFigures, MakeBrush makeBrush, MakePen makePen);
   // A polygon's fill and outline with their pixel offsets; fill and draw
-  // make the GDI+ calls for the point type.
+  // (with the pen's width) make the GDI+ calls for the point type.
   template <class TPoint, class TReference, class Fill, class Draw>
   void DrawPolygon(const TPoint* pPoints, int nCount, const TReference& rcReference,
                    const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill, Fill fill, Draw draw);
@@ -220,6 +237,9 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   static constexpr int kLongestMeasuredText = 64;
 
   int m_nPixelOffsetMode = Gdiplus::PixelOffsetModeHighQuality;
+  double m_dWorldScale = 0.0;  // 0: not asked since the transform changed
+  // The offsets added up, and how far the HDC's origin was moved with them.
+  LONGLONG m_nHdcOriginX = 0, m_nHdcOriginY = 0, m_nHdcAppliedX = 0, m_nHdcAppliedY = 0;
   LONGLONG m_nDedicatedPixels = 0;  // what the dedicated DCs took of their budget
   int m_nGdiPlusSmoothingMode = Gdiplus::SmoothingModeAntiAlias;
   int m_nInterpolationMode = Gdiplus::InterpolationModeHighQualityBicubic;

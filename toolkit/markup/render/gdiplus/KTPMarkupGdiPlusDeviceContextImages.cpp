@@ -13,6 +13,7 @@
 #include "toolkit/common/images/KTPImageManagerResource.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/render/images/KTPMarkupGdiPlusImage.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusScoped.h"
@@ -88,6 +89,13 @@ constexpr INT_PTR kRowGrain = 16;
 void CKTPMarkupGdiPlusDeviceContext::DrawImageWithAttributes(Gdiplus::GpImage* pImage, const RECT& rc, UINT cxSource,
                                                              UINT cySource, CKTPMarkupContext* pMarkupContext) {
   if (!pImage) return;
+  // A picture stretched far past the clip box goes to GDI+ as the part of
+  // it that can show.
+  const RECT rcPlaced = Placed(rc);
+  double destination[] = {static_cast<double>(rcPlaced.left), static_cast<double>(rcPlaced.top),
+                          static_cast<double>(rc.right) - rc.left, static_cast<double>(rc.bottom) - rc.top};
+  double source[] = {0.0, 0.0, static_cast<double>(cxSource), static_cast<double>(cySource)};
+  if (!Bounds().CutPicture(destination, source)) return;
   Gdiplus::GpImageAttributes* pRawAttributes = nullptr;
   if (m_pFunctions->GdipCreateImageAttributes(&pRawAttributes) != Gdiplus::Ok) pRawAttributes = nullptr;
   CKTPMarkupGdiPlusPtr<Gdiplus::GpImageAttributes> pAttributes(pRawAttributes,
@@ -107,11 +115,11 @@ void CKTPMarkupGdiPlusDeviceContext::DrawImageWithAttributes(Gdiplus::GpImage* p
     m_pFunctions->GdipSetImageAttributesColorMatrix(pAttributes.Get(), Gdiplus::ColorAdjustTypeBitmap, TRUE, &matrix,
                                                     nullptr, Gdiplus::ColorMatrixFlagsDefault);
   }
-  m_pFunctions->GdipDrawImageRectRect(
-      m_pGraphics, pImage, static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
-      static_cast<Gdiplus::REAL>(static_cast<double>(rc.right) - rc.left),
-      static_cast<Gdiplus::REAL>(static_cast<double>(rc.bottom) - rc.top), 0, 0, static_cast<Gdiplus::REAL>(cxSource),
-      static_cast<Gdiplus::REAL>(cySource), Gdiplus::UnitPixel, pAttributes.Get(), nullptr, nullptr);
+  const auto real = [](double d) { return static_cast<Gdiplus::REAL>(d); };
+  m_pFunctions->GdipDrawImageRectRect(m_pGraphics, pImage, real(destination[0]), real(destination[1]),
+                                      real(destination[2]), real(destination[3]), real(source[0]), real(source[1]),
+                                      real(source[2]), real(source[3]), Gdiplus::UnitPixel, pAttributes.Get(), nullptr,
+                                      nullptr);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc) {

@@ -4,6 +4,7 @@
 
 #include <cwctype>
 
+#include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/drawing/KTPGdiObject.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/graphics/KTPRoundDouble.h"
@@ -11,6 +12,7 @@
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusPaint.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 
 namespace {
 // A font GDI+ makes from a LOGFONT on the Graphics' HDC, which is given back
@@ -40,14 +42,30 @@ Gdiplus::GpFont* CKTPMarkupGdiPlusDeviceContext::EnsureFont() {
   return m_pFont;
 }
 
-void CKTPMarkupGdiPlusDeviceContext::DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pRect) {
-  if (!lpszText || !pRect || nLength < 0) return;
+void CKTPMarkupGdiPlusDeviceContext::DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pElementRect) {
+  if (!lpszText || !pElementRect || nLength < 0) return;
+  const RECT rcPlaced = Placed(*pElementRect);
+  const RECT* pRect = &rcPlaced;
   // A trailing blank would only move right-to-left text off its edge.
   if (nLength > 0 && std::iswspace(lpszText[nLength - 1])) --nLength;
   if (pRect->left >= pRect->right || pRect->top >= pRect->bottom) return;
   if (!m_pTextBrush || nLength == 0) return;
   Gdiplus::GpFont* pFont = EnsureFont();
   if (!pFont) return;
+  // A line runs from its box's left edge (its right one, right to left):
+  // one whose box lies far from the clip box is measured, and left out when
+  // it cannot reach it.
+  const CKTPMarkupSystemBounds clip = Bounds();
+  if (!clip.IsWithinReach(pRect->left, pRect->top, pRect->right, pRect->top)) {
+    Gdiplus::SizeF size;
+    MeasureString(lpszText, nLength, &size);
+    const double dSlack = size.Height;
+    const double dStart = KTPIsRightToLeft() ? pRect->right - size.Width : pRect->left;
+    double shown[4];
+    if (!clip.CutRect(dStart - dSlack, pRect->top - dSlack, dStart + size.Width + dSlack,
+                      pRect->top + size.Height + dSlack, shown))
+      return;
+  }
   const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(pRect->left), static_cast<Gdiplus::REAL>(pRect->top),
                               static_cast<Gdiplus::REAL>(static_cast<double>(pRect->right) - pRect->left),
                               static_cast<Gdiplus::REAL>(static_cast<double>(pRect->bottom) - pRect->top));

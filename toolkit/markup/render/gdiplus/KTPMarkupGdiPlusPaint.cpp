@@ -182,55 +182,62 @@ CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CKTPMarkupGdiPlusPaint::CreateBrush(CKTPM
 
 // ---- pens ----------------------------------------------------------------------------
 
-Gdiplus::GpPen* CKTPMarkupGdiPlusPaint::CreateSolidPen(const CKTPMarkupStrokeStyle* pStroke, BOOL* pbSolid) const {
+Gdiplus::GpPen* CKTPMarkupGdiPlusPaint::CreateSolidPen(const CKTPMarkupStrokeStyle* pStroke, double dWidth,
+                                                      BOOL* pbSolid) const {
   *pbSolid = IsExactly(pStroke->pBrush, CKTPMarkupSolidColorBrush::GetClassType());
   if (!*pbSolid) return nullptr;
   const CKTPMarkupColor* pColor = static_cast<CKTPMarkupSolidColorBrush*>(pStroke->pBrush)->GetColorValue();
   Gdiplus::GpPen* pPen = nullptr;
   if (!pColor || m_functions.GdipCreatePen1(KTPMarkupGdiPlusColor(pColor->GetValue(), m_dOpacity),
-                                            static_cast<Gdiplus::REAL>(pStroke->nThickness), Gdiplus::UnitWorld,
+                                            static_cast<Gdiplus::REAL>(dWidth), Gdiplus::UnitWorld,
                                             &pPen) != Gdiplus::Ok)
     return nullptr;
   return pPen;
 }
 
 CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CKTPMarkupGdiPlusPaint::CreatePen(const CKTPMarkupStrokeStyle* pStroke,
-                                                                       const RECT& rc, double dFigureLength) const {
+                                                                       const RECT& rc, double dFigureLength,
+                                                                       double dWidth) const {
   if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return {};
   BOOL bSolid = FALSE;
-  Gdiplus::GpPen* pPen = CreateSolidPen(pStroke, &bSolid);
+  Gdiplus::GpPen* pPen = CreateSolidPen(pStroke, dWidth, &bSolid);
   if (!bSolid) {
     CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = CreateBrush(pStroke->pBrush, rc);
-    if (!pBrush || m_functions.GdipCreatePen2(pBrush.Get(), static_cast<Gdiplus::REAL>(pStroke->nThickness),
-                                              Gdiplus::UnitWorld, &pPen) != Gdiplus::Ok)
+    if (!pBrush || m_functions.GdipCreatePen2(pBrush.Get(), static_cast<Gdiplus::REAL>(dWidth), Gdiplus::UnitWorld,
+                                              &pPen) != Gdiplus::Ok)
       pPen = nullptr;
   }
-  return FinishPen(pStroke, pPen, dFigureLength);
+  return FinishPen(pStroke, pPen, dFigureLength, dWidth);
 }
 
 CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CKTPMarkupGdiPlusPaint::CreatePen(const CKTPMarkupStrokeStyle* pStroke,
-                                                                       const Gdiplus::RectF& rc,
-                                                                       double dFigureLength) const {
+                                                                       const Gdiplus::RectF& rc, double dFigureLength,
+                                                                       double dWidth) const {
   if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return {};
   BOOL bSolid = FALSE;
-  Gdiplus::GpPen* pPen = CreateSolidPen(pStroke, &bSolid);
+  Gdiplus::GpPen* pPen = CreateSolidPen(pStroke, dWidth, &bSolid);
   if (!bSolid) {
     CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = CreateBrush(pStroke->pBrush, rc);
-    if (!pBrush || m_functions.GdipCreatePen2(pBrush.Get(), static_cast<Gdiplus::REAL>(pStroke->nThickness),
-                                              Gdiplus::UnitWorld, &pPen) != Gdiplus::Ok)
+    if (!pBrush || m_functions.GdipCreatePen2(pBrush.Get(), static_cast<Gdiplus::REAL>(dWidth), Gdiplus::UnitWorld,
+                                              &pPen) != Gdiplus::Ok)
       pPen = nullptr;
   }
-  return FinishPen(pStroke, pPen, dFigureLength);
+  return FinishPen(pStroke, pPen, dFigureLength, dWidth);
 }
 
 CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CKTPMarkupGdiPlusPaint::FinishPen(const CKTPMarkupStrokeStyle* pStroke,
-                                                                       Gdiplus::GpPen* pPen,
-                                                                       double dFigureLength) const {
+                                                                       Gdiplus::GpPen* pPen, double dFigureLength,
+                                                                       double dWidth) const {
   if (!pPen) return {};
   CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pResult(pPen, m_functions.GdipDeletePen);
   std::vector<float> pattern;
-  if (KTPMarkupGetGdiPlusDashPattern(pStroke->pDashArray, pStroke->nThickness, dFigureLength, &pattern))
+  if (KTPMarkupGetGdiPlusDashPattern(pStroke->pDashArray, pStroke->nThickness, dFigureLength, &pattern)) {
+    // GDI+ measures dashes in the pen's widths: a pen made narrower than the
+    // stroke gets them as long as the stroke's thickness makes them.
+    if (dWidth > 0.0 && dWidth != pStroke->nThickness)
+      for (float& f : pattern) f = static_cast<float>(f * (pStroke->nThickness / dWidth));
     m_functions.GdipSetPenDashArray(pPen, pattern.data(), static_cast<INT>(pattern.size()));
+  }
   if (pStroke->nLineJoin != 0) m_functions.GdipSetPenLineJoin(pPen, static_cast<Gdiplus::LineJoin>(pStroke->nLineJoin));
   if (pStroke->nStartLineCap != 0)
     m_functions.GdipSetPenStartCap(pPen, static_cast<Gdiplus::LineCap>(pStroke->nStartLineCap));

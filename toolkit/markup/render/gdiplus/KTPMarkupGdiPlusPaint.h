@@ -60,13 +60,16 @@ class CKTPMarkupGdiPlusPaint {
   // device pixels); to the float rectangle they are always relative.
   CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CreateBrush(CKTPMarkupBrush* pBrush, const RECT& rc) const;
   CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CreateBrush(CKTPMarkupBrush* pBrush, const Gdiplus::RectF& rc) const;
-  // A pen for a visible stroke (CKTPMarkupStrokeStyle::IsVisible), its brush
-  // made for the reference rectangle; dFigureLength bounds the length of
-  // what it will draw (for the dash rule).
+  // A pen dWidth wide (the stroke's thickness bounded for the clip,
+  // KTPMarkupSystemBounds.h) for a visible stroke
+  // (CKTPMarkupStrokeStyle::IsVisible), its brush made for the reference
+  // rectangle; its dashes keep the lengths the stroke's own thickness gives
+  // them. dFigureLength bounds the length of what it will draw (for the dash
+  // rule).
   CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CreatePen(const CKTPMarkupStrokeStyle* pStroke, const RECT& rc,
-                                                 double dFigureLength) const;
+                                                 double dFigureLength, double dWidth) const;
   CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CreatePen(const CKTPMarkupStrokeStyle* pStroke, const Gdiplus::RectF& rc,
-                                                 double dFigureLength) const;
+                                                 double dFigureLength, double dWidth) const;
 
  private:
   CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CreateSolidBrush(CKTPMarkupBrush* pBrush) const;
@@ -75,8 +78,8 @@ class CKTPMarkupGdiPlusPaint {
   CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CreateGradientBrush(CKTPMarkupBrush* pBrush, double x, double y, double cx,
                                                              double cy, BOOL bHonourAbsolute) const;
   CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> FinishPen(const CKTPMarkupStrokeStyle* pStroke, Gdiplus::GpPen* pPen,
-                                                 double dFigureLength) const;
-  Gdiplus::GpPen* CreateSolidPen(const CKTPMarkupStrokeStyle* pStroke, BOOL* pbSolid) const;
+                                                 double dFigureLength, double dWidth) const;
+  Gdiplus::GpPen* CreateSolidPen(const CKTPMarkupStrokeStyle* pStroke, double dWidth, BOOL* pbSolid) const;
 
   const KTPMarkupGdiPlusFunctions& m_functions;
   double m_dOpacity;

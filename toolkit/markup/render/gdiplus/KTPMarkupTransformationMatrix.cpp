@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
-#include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 
 IMPLEMENT_DYNAMIC(CKTPMarkupTransformationMatrix, CObject)
 IMPLEMENT_DYNAMIC(CKTPMarkupGdiPlusTransformationMatrix, CKTPMarkupTransformationMatrix)

@@ -51,6 +51,7 @@
   X(GdipSetClipRectI)                                                                                    \
   X(GdipGetClipBoundsI)                                                                                  \
   X(GdipGetVisibleClipBoundsI)                                                                           \
+  X(GdipGetVisibleClipBounds)                                                                            \
   X(GdipCreateRegion)                                                                                    \
   X(GdipGetClip)                                                                                         \
   X(GdipSetClipRegion)                                                                                   \

@@ -50,13 +50,3 @@ class CKTPMarkupScopedMemoryDC {
  private:
   HDC m_hDC;
 };
-
-// A float coordinate as a GDI integer: truncated toward zero, saturated to
-// the int range, 0 for NaN (a plain conversion of an out-of-range float is
-// undefined).
-inline int KTPMarkupTruncateToInt(double d) {
-  if (!(d == d)) return 0;
-  if (d >= 2147483647.0) return 2147483647;
-  if (d <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(d);
-}

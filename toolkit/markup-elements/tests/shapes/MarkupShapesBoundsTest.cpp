@@ -1,0 +1,148 @@
+// What the shapes hand the system when markup gives them the largest
+// numbers, recorded where it reaches the system: the GDI back end draws on
+// an enhanced-metafile DC, which records every GDI call with its
+// coordinates, and the GDI+ back end through a table of GDI+ functions that
+// records each call before it makes it. Every coordinate must land (with the
+// DC's origins, or the world transform, added) within the 2^27 device pixels
+// GDI takes, and no pen may be made a million pixels wide: past that the
+// system's own sums overflow, as they did on a window's DC.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/markup-elements/tests/ShapesTestFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupSystemRecorder.h"
+
+using shapes_test::Load;
+using shapes_test::Narrow;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+const wchar_t kMax[] = L"2147483647";
+
+std::wstring Repeat(const std::wstring& piece, int nTimes) {
+  std::wstring text;
+  for (int i = 0; i < nTimes; ++i) text += piece;
+  return text;
+}
+
+struct Document {
+  const char* name;
+  std::wstring markup;
+};
+
+// Canvases nested at the far end of the int range, each moving the origin on
+// by as much again, then as many back: the shape at the end is in view.
+std::wstring OffsetsThereAndBack(int nLevels) {
+  const std::wstring there = L"<Canvas Canvas.Left='2147483647' Canvas.Top='2147483647'>";
+  const std::wstring back = L"<Canvas Canvas.Left='-2147483647' Canvas.Top='-2147483647'>";
+  return L"<Canvas>" + Repeat(there, nLevels) + Repeat(back, nLevels - 1) +
+         L"<Rectangle Canvas.Left='-2147483647' Canvas.Top='-2147483647' Width='30' Height='20' Fill='Blue' "
+         L"Stroke='Black' StrokeThickness='3'/>" +
+         Repeat(L"</Canvas>", 2 * nLevels - 1) + L"</Canvas>";
+}
+
+const std::vector<Document>& Documents() {
+  static const std::vector<Document> documents = {
+      {"the document",
+       L"<Canvas><Rectangle Width='50' Height='50' RadiusX='2147483647' RadiusY='2147483647' Stroke='Black' "
+       L"StrokeThickness='2147483647' Fill='Red'/><Line X1='2147483647' Y1='0' X2='0' Y2='2147483647' Stroke='Blue' "
+       L"StrokeThickness='2'/><Line X1='-2147483647' Y1='-2147483647' X2='2147483647' Y2='2147483647' Stroke='Blue' "
+       L"StrokeThickness='2147483647' StrokeStartLineCap='Round' StrokeEndLineCap='Triangle'/><Ellipse "
+       L"Width='2147483647' Height='2147483647' Stroke='Green' StrokeThickness='2147483647'/><Polyline Points='0,0 "
+       L"10,10' Stroke='Red' StrokeThickness='2147483647' StrokeLineJoin='Miter'/></Canvas>"},
+      {"offsets adding up", L"<Canvas>" + Repeat(L"<Canvas Canvas.Left='2147483647' Canvas.Top='2147483647'>", 4) +
+                                L"<Rectangle Width='50' Height='50' Fill='Red' Stroke='Black' StrokeThickness='3'/>" +
+                                Repeat(L"</Canvas>", 4) + L"</Canvas>"},
+      {"offsets there and back", OffsetsThereAndBack(3)},
+      {"margins adding up",
+       Repeat(L"<Border Margin='2147483647,2147483647,0,0' BorderBrush='Black' BorderThickness='3'>", 4) +
+           L"<Ellipse Width='40' Height='40' Fill='Green' Stroke='Black' StrokeThickness='2147483647'/>" +
+           Repeat(L"</Border>", 4)},
+      {"a frame and a rounded border as wide as the int range",
+       L"<Canvas><Border Width='2147483647' Height='2147483647' CornerRadius='2147483647' BorderBrush='Black' "
+       L"BorderThickness='2147483647' Background='Red'/><Border Canvas.Left='-2147483000' Width='2147483647' "
+       L"Height='300' BorderBrush='Black' BorderThickness='2147483647'/></Canvas>"},
+      {"text at the far ends",
+       L"<Canvas><TextBlock Canvas.Left='2147483000' Canvas.Top='2147483000' Text='far away'/><TextBlock "
+       L"Canvas.Left='-2147483000' Canvas.Top='10' Text='far left'/></Canvas>"},
+      {"a gradient from far away",
+       std::wstring(L"<Canvas><Rectangle Canvas.Left='-2147483000' Canvas.Top='-2147483000' Width='") + kMax +
+           L"' Height='" + kMax +
+           L"' Stroke='Black' StrokeThickness='5'><Rectangle.Fill><LinearGradientBrush><GradientStop Offset='0' "
+           L"Color='Red'/><GradientStop Offset='1' Color='Blue'/></LinearGradientBrush></Rectangle.Fill>"
+           L"</Rectangle></Canvas>"},
+  };
+  return documents;
+}
+
+// Lays the document out at 800x600 and draws it on hDC, on the back end
+// asked for.
+void Draw(const Document& document, HDC hDC, BOOL bGdiPlus) {
+  CKTPMarkupContext* pContext = shapes_test::NewContext(96, bGdiPlus);
+  {
+    Load load(pContext, document.markup);
+    ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
+    markup_layout_test::Layout(load.Root(), pContext, kWidth, kHeight);
+    CKTPMarkupDrawingContext dc(pContext, hDC);
+    const bool bGdiPlusBackEnd = dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
+    ASSERT_EQ(bGdiPlus != FALSE, bGdiPlusBackEnd);
+    load.Root()->Render(&dc);
+  }
+  pContext->Release();
+}
+
+TEST(MarkupShapesBounds, TheGdiBackEndHandsGdiNothingPastItsRange) {
+  for (const Document& document : Documents()) {
+    SCOPED_TRACE(document.name);
+    const markup_render_test::SystemRecord record =
+        markup_render_test::RecordGdi(kWidth, kHeight, [&](HDC hDC) { Draw(document, hDC, FALSE); });
+    EXPECT_GT(record.nCalls, 2) << "nothing was recorded";
+    for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
+  }
+}
+
+TEST(MarkupShapesBounds, TheGdiPlusBackEndHandsGdiPlusNothingPastTheDevicesRange) {
+  int nCalls = 0;
+  for (const Document& document : Documents()) {
+    SCOPED_TRACE(document.name);
+    const markup_render_test::SystemRecord record =
+        markup_render_test::RecordGdiPlus(kWidth, kHeight, [&](HDC hDC) { Draw(document, hDC, TRUE); });
+    if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
+    nCalls += record.nCalls;
+    for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
+  }
+  EXPECT_GT(nCalls, 0) << "nothing was recorded";
+}
+
+// The document as a user sees it, on a white surface of the window's size:
+// the wide blue line covers it all, the ellipse's stroke lies far off, and
+// the red polyline paints over the line what its pen reaches: with GDI's
+// round ends all of it, with GDI+'s flat ones the band across its segment
+// (x + y up to 20).
+TEST(MarkupShapesBounds, TheDocumentDrawsWhatItsShapesStandFor) {
+  for (BOOL bGdiPlus : {FALSE, TRUE}) {
+    SCOPED_TRACE(bGdiPlus ? "GDI+" : "GDI");
+    CTestCanvas canvas(kWidth, kHeight);
+    Draw(Documents().front(), canvas.GetDC(), bGdiPlus);
+    canvas.SaveForViewing(bGdiPlus ? "Shapes_TheDocument_GdiPlus" : "Shapes_TheDocument_Gdi");
+    const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+    const struct {
+      int x, y;
+      COLORREF clr;
+    } samples[] = {{5, 5, kRed}, {400, 300, bGdiPlus ? kBlue : kRed}, {799, 599, bGdiPlus ? kBlue : kRed},
+                   {30, 2, bGdiPlus ? kBlue : kRed}};
+    for (const auto& sample : samples)
+      EXPECT_EQ(sample.clr, canvas.Pixel(sample.x, sample.y)) << sample.x << "," << sample.y;
+  }
+}
+
+}  // namespace

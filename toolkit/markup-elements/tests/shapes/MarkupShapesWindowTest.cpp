@@ -1,0 +1,240 @@
+// Shapes with the largest numbers markup can give, drawn where a user meets
+// them: in the WM_PAINT of a shown top-level window, through the DC that
+// BeginPaint hands out. A window's DC sits at an origin of its own on the
+// display's surface, so coordinates that a memory DC takes in its stride
+// overflow there inside the system's drawing; these cases must end, on each
+// back end, like any other paint.
+//
+// Each case runs in a child process of this program (only the child test
+// selected) under a watchdog: the child loads the markup in a context with
+// default settings (the GDI rows turn GDI+ off, the one option they are
+// about), lays it out at 800x600, shows an 800x600 window, draws the tree
+// in the window's first paint and writes how many paints it drew. The
+// watchdog is generous: the hang and the fault this used to end in never
+// end at all.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "toolkit/markup-elements/tests/ShapesTestFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/HostileChild.h"
+#include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
+
+using shapes_test::Load;
+using shapes_test::Narrow;
+
+namespace {
+
+constexpr DWORD kWatchdogMs = 60000;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+const wchar_t kCaseVariable[] = L"KTP_SHAPES_WINDOW_CASE";
+const wchar_t kSummaryVariable[] = L"KTP_SHAPES_WINDOW_SUMMARY";
+
+// The pieces of the document, each also drawn alone.
+const wchar_t kRectangle[] =
+    L"<Rectangle Width='50' Height='50' RadiusX='2147483647' RadiusY='2147483647' Stroke='Black' "
+    L"StrokeThickness='2147483647' Fill='Red'/>";
+const wchar_t kCrossingLine[] = L"<Line X1='2147483647' Y1='0' X2='0' Y2='2147483647' Stroke='Blue' StrokeThickness='2'/>";
+const wchar_t kWideLine[] =
+    L"<Line X1='-2147483647' Y1='-2147483647' X2='2147483647' Y2='2147483647' Stroke='Blue' "
+    L"StrokeThickness='2147483647' StrokeStartLineCap='Round' StrokeEndLineCap='Triangle'/>";
+const wchar_t kEllipse[] =
+    L"<Ellipse Width='2147483647' Height='2147483647' Stroke='Green' StrokeThickness='2147483647'/>";
+const wchar_t kPolyline[] =
+    L"<Polyline Points='0,0 10,10' Stroke='Red' StrokeThickness='2147483647' StrokeLineJoin='Miter'/>";
+
+std::wstring InCanvas(const std::vector<const wchar_t*>& pieces) {
+  std::wstring text = L"<Canvas>";
+  for (const wchar_t* piece : pieces) text += piece;
+  return text + L"</Canvas>";
+}
+
+// Offsets that add up in the DC: canvases nested at the far end of the int
+// range, each moving the origin on by as much again, with a shape at the end
+// that lies back in view.
+std::wstring NestedOffsets() {
+  std::wstring text;
+  for (int i = 0; i < 4; ++i) text += L"<Canvas Canvas.Left='2147483647' Canvas.Top='2147483647'>";
+  text += L"<Rectangle Canvas.Left='-2147483647' Canvas.Top='-2147483647' Width='50' Height='50' Fill='Red' "
+          L"Stroke='Black' StrokeThickness='3'/>";
+  for (int i = 0; i < 4; ++i) text += L"</Canvas>";
+  return text;
+}
+
+// Borders whose margins push every level on by the int range.
+std::wstring NestedMargins() {
+  std::wstring text;
+  for (int i = 0; i < 4; ++i) text += L"<Border Margin='2147483647,2147483647,0,0' BorderBrush='Black' BorderThickness='3'>";
+  text += L"<Ellipse Width='40' Height='40' Fill='Green' Stroke='Black' StrokeThickness='2147483647'/>";
+  for (int i = 0; i < 4; ++i) text += L"</Border>";
+  return text;
+}
+
+struct WindowCase {
+  std::string name;  // the document's, then the back end's
+  std::wstring markup;
+  BOOL bGdiPlus;
+};
+
+const std::vector<WindowCase>& Cases() {
+  static const std::vector<WindowCase> cases = [] {
+    const std::pair<const char*, std::wstring> documents[] = {
+        {"document", InCanvas({kRectangle, kCrossingLine, kWideLine, kEllipse, kPolyline})},
+        {"rectangle", InCanvas({kRectangle})},
+        {"crossing-line", InCanvas({kCrossingLine})},
+        {"wide-line", InCanvas({kWideLine})},
+        {"ellipse", InCanvas({kEllipse})},
+        {"polyline", InCanvas({kPolyline})},
+        {"nested-offsets", NestedOffsets()},
+        {"nested-margins", NestedMargins()},
+    };
+    std::vector<WindowCase> all;
+    for (const auto& document : documents) {
+      all.push_back(WindowCase{std::string(document.first) + "/gdiplus", document.second, TRUE});
+      all.push_back(WindowCase{std::string(document.first) + "/gdi", document.second, FALSE});
+    }
+    return all;
+  }();
+  return cases;
+}
+
+// ---- The child side ----
+
+struct PaintState {
+  CKTPMarkupContext* pContext = nullptr;
+  CKTPMarkupUIElement* pRoot = nullptr;
+  int nPaints = 0;
+};
+
+LRESULT CALLBACK PaintWindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_PAINT) {
+    auto* pState = reinterpret_cast<PaintState*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    PAINTSTRUCT ps;
+    HDC hDC = ::BeginPaint(hWnd, &ps);
+    if (pState && hDC) {
+      CKTPMarkupDrawingContext dc(pState->pContext, hDC);
+      pState->pRoot->Render(&dc);
+      ++pState->nPaints;
+    }
+    ::EndPaint(hWnd, &ps);
+    return 0;
+  }
+  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+HWND CreatePaintWindow(PaintState* pState) {
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &PaintWindowProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"MarkupShapesWindowTest";
+    return ::RegisterClassW(&wc);
+  }();
+  if (atom == 0) return nullptr;
+  RECT rc = {0, 0, kWidth, kHeight};
+  ::AdjustWindowRectEx(&rc, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  HWND hWnd = ::CreateWindowExW(0, L"MarkupShapesWindowTest", L"Markup shapes", WS_OVERLAPPEDWINDOW, 40, 40,
+                                rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr, ::GetModuleHandleW(nullptr),
+                                nullptr);
+  if (hWnd) ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pState));
+  return hWnd;
+}
+
+// Shows the window and runs its messages until it has painted once.
+void PaintOnce(HWND hWnd, const PaintState& state) {
+  ::ShowWindow(hWnd, SW_SHOW);
+  ::UpdateWindow(hWnd);
+  MSG msg;
+  while (state.nPaints == 0) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    if (state.nPaints == 0) {
+      ::InvalidateRect(hWnd, nullptr, TRUE);
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+    }
+  }
+}
+
+// What the window shows, read back from its DC, for a person to look at
+// (with KTP_RENDER_TEST_PICTURES naming a folder).
+void SaveForViewing(HWND hWnd, const std::string& name) {
+  markup_render_test::Surface surface(kWidth, kHeight);
+  HDC hWindowDC = ::GetDC(hWnd);
+  ::BitBlt(surface.Get(), 0, 0, kWidth, kHeight, hWindowDC, 0, 0, SRCCOPY);
+  ::ReleaseDC(hWnd, hWindowDC);
+  std::string file = "ShapesWindow_" + name;
+  for (char& ch : file) ch = ch == '/' ? '_' : ch;
+  surface.SaveForViewing(file.c_str());
+}
+
+std::string RunCase(const WindowCase& c) {
+  PaintState state;
+  state.pContext = new CKTPMarkupContext();
+  if (!c.bGdiPlus) state.pContext->EnableGdiPlus(FALSE);
+  std::string outcome;
+  {
+    Load load(state.pContext, c.markup);
+    state.pRoot = load.Root();
+    if (state.pRoot == nullptr) {
+      outcome = "load error: " + Narrow(load.Error());
+    } else {
+      {
+        CKTPMarkupDrawingContext measure(state.pContext);
+        state.pRoot->Measure(&measure, kWidth, kHeight);
+      }
+      state.pRoot->Arrange(RECT{0, 0, kWidth, kHeight});
+      HWND hWnd = CreatePaintWindow(&state);
+      if (hWnd == nullptr) {
+        outcome = "no window";
+      } else {
+        PaintOnce(hWnd, state);
+        SaveForViewing(hWnd, c.name);
+        ::DestroyWindow(hWnd);
+        outcome = "painted=" + std::to_string(state.nPaints);
+      }
+    }
+  }
+  state.pContext->Cleanup();
+  state.pContext->Release();
+  return outcome;
+}
+
+}  // namespace
+
+// The child: runs the case its parent named and writes what it ended in.
+TEST(MarkupShapesWindowChild, RunsTheCaseItIsGiven) {
+  const std::string name = Narrow(markup_test::HostileEnvironment(kCaseVariable));
+  if (name.empty()) GTEST_SKIP() << "runs only as a child of the window cases";
+  for (const WindowCase& c : Cases()) {
+    if (name != c.name) continue;
+    ASSERT_TRUE(markup_test::HostileWriteAll(markup_test::HostileEnvironment(kSummaryVariable), RunCase(c)));
+    return;
+  }
+  FAIL() << "no case " << name;
+}
+
+TEST(MarkupShapesWindow, TheLargestNumbersPaintOnAWindowsDcAndTheProgramEnds) {
+  for (const WindowCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const DWORD dwStart = ::GetTickCount();
+    const markup_test::HostileChildResult child = markup_test::RunHostileChild(
+        {L"MarkupShapesWindowChild.RunsTheCaseItIsGiven", L"ktp_shapes_window_", kCaseVariable, kSummaryVariable,
+         std::wstring(c.name.begin(), c.name.end()), {}, kWatchdogMs});
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
+    EXPECT_FALSE(child.timedOut) << "no end within " << kWatchdogMs / 1000 << " s";
+    EXPECT_EQ(0u, child.exitCode) << std::hex << child.exitCode << "\n" << child.output.substr(0, 2000);
+    EXPECT_EQ("painted=1", child.summary) << child.output.substr(0, 2000);
+    std::printf("%s: %lu ms, %s\n", c.name.c_str(), ::GetTickCount() - dwStart, child.summary.c_str());
+  }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What a drawing hands the system, recorded where it reaches the system and
+// checked against the range the system's own arithmetic takes: the GDI back
+// end drawing on an enhanced-metafile DC (which records every GDI call with
+// its coordinates), the GDI+ back end through a table of GDI+ functions that
+// records each call before it makes it (KTPMarkupGdiPlusApi.h's override).
+//
+// A coordinate is out of range when, with the DC's origins or the world
+// transform added, it lies past kSystemDeviceRange device pixels (the 2^27
+// GDI takes); a pen when it is wider than kSystemWidestPen, which is wider
+// than any pen that can paint more of a box the size of a screen. Each
+// finding is one line of text ("a pen 2.14748e+09 wide", "text rectangle at
+// (2147483647, 50)").
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace markup_render_test {
+
+constexpr double kSystemDeviceRange = 134217728.0;
+constexpr double kSystemWidestPen = 1048576.0;
+
+struct SystemRecord {
+  std::vector<std::string> outOfRange;
+  int nCalls = 0;  // records read, or GDI+ drawing calls made
+};
+
+// draw() draws on a metafile DC clipped to (0, 0, cx, cy).
+SystemRecord RecordGdi(int cx, int cy, const std::function<void(HDC)>& draw);
+// draw() draws on a memory DC of cx by cy while the recording table is in
+// force; SKIPPED (nCalls -1) when GDI+ does not run.
+SystemRecord RecordGdiPlus(int cx, int cy, const std::function<void(HDC)>& draw);
+
+}  // namespace markup_render_test
