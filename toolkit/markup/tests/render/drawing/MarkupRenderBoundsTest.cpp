@@ -14,6 +14,8 @@
 
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusDeviceContext.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 #include "toolkit/markup/tests/testkit/MarkupSystemRecorder.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
@@ -50,6 +52,28 @@ class MarkupRenderBounds : public ::testing::TestWithParam<Backend> {
     const BOOL bGdi = dc.GetDeviceContext()->GetRuntimeClass() == RUNTIME_CLASS(CKTPMarkupDeviceContext);
     ASSERT_EQ(GetParam() == Backend::Gdi, bGdi != FALSE);
     draw(dc);
+  }
+
+  // A picture of cx by cy red pixels stretched onto the rectangle, on the
+  // GDI+ back end (GDI draws only icons).
+  static void DrawRedPicture(CKTPMarkupDrawingContext& dc, const RECT& rc, int cx, int cy) {
+    auto* pBackEnd = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusDeviceContext, dc.GetDeviceContext());
+    const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
+    if (!pBackEnd || !pFunctions) return;
+    Gdiplus::GpBitmap* pBitmap = nullptr;
+    if (pFunctions->GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppARGB, nullptr, &pBitmap) != Gdiplus::Ok) return;
+    Gdiplus::BitmapData locked = {};
+    const Gdiplus::Rect whole(0, 0, cx, cy);
+    if (pFunctions->GdipBitmapLockBits(pBitmap, &whole, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &locked) ==
+        Gdiplus::Ok) {
+      for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+          reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.Scan0) + y * locked.Stride)[x] = 0xFFFF0000;
+      pFunctions->GdipBitmapUnlockBits(pBitmap, &locked);
+    }
+    pBackEnd->DrawImageWithAttributes(pBitmap, rc, cx, cy, nullptr);
+    pBackEnd->Flush();
+    pFunctions->GdipDisposeImage(pBitmap);
   }
 
   CKTPMarkupContext* m_pContext = nullptr;
@@ -90,6 +114,15 @@ TEST_P(MarkupRenderBounds, DrawingPastTheIntRangeHandsTheSystemNothingPastItsRan
          dc.IntersectClipRect(RECT{-kWide, -kWide, kWide, kWide});
          shapes(dc, thin);
        }},
+      {"text at the far ends of the int range",
+       [&](CKTPMarkupDrawingContext& dc) {
+         dc.SetTextColor(m_pBlue);
+         for (const RECT& rc : {RECT{kWide - 100, kWide - 20, kWide, kWide}, RECT{-kWide, 10, -kWide + 100, 30},
+                                RECT{10, -kWide, 110, -kWide + 20}})
+           dc.DrawTextLine(L"far away", 8, &rc);
+       }},
+      {"a picture stretched past the int range",
+       [&](CKTPMarkupDrawingContext& dc) { DrawRedPicture(dc, RECT{-kWide, -kWide, kWide, kWide}, 4, 4); }},
       {"origins moved past the int range",
        [&](CKTPMarkupDrawingContext& dc) {
          for (int i = 0; i < 3; ++i) {
@@ -134,6 +167,20 @@ TEST_P(MarkupRenderBounds, OffsetsPastTheIntRangeAndBackDrawWhereTheyEnd) {
                  {41, 1, 0xFF0000}, {58, 18, 0xFF0000}, {62, 10, kWhite}};
   for (const auto& sample : samples)
     EXPECT_EQ(sample.dwRgb, surface.Pixel(sample.x, sample.y)) << sample.x << "," << sample.y;
+}
+
+// A picture stretched past the int range shows its colour where it lies;
+// of one that lies past the clip nothing shows.
+TEST_P(MarkupRenderBounds, APictureStretchedPastTheIntRangeShowsWhereItLies) {
+  if (GetParam() == Backend::Gdi) GTEST_SKIP() << "GDI draws only icons";
+  Surface surface(80, 40);
+  DrawOn(surface.Get(), [&](CKTPMarkupDrawingContext& dc) {
+    DrawRedPicture(dc, RECT{-kWide, -kWide, kWide, kWide}, 4, 4);
+    DrawRedPicture(dc, RECT{100, 0, kWide, kWide}, 4, 4);
+  });
+  surface.SaveForViewing("GdiPlus_picture_past_the_int_range");
+  for (const POINT& pt : {POINT{1, 1}, POINT{40, 20}, POINT{78, 38}})
+    EXPECT_EQ(0xFF0000u, surface.Pixel(pt.x, pt.y)) << pt.x << "," << pt.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gdi, MarkupRenderBounds, ::testing::Values(Backend::Gdi),
