@@ -238,6 +238,10 @@ namespace {
 class CDashedStroke {
  public:
   static constexpr int kThickness = 2;
+  // Runs of each side: the dashed stroke takes ten times the solid one, so
+  // a busy machine interrupts it more often; the best of seven runs is the
+  // stroke's own time.
+  static constexpr int kRuns = 7;
 
   CDashedStroke() : m_surface(200, 200) {
     for (int i = 0; i <= 100; ++i) m_zigzag.push_back(PointF(i % 2 ? 200.0f : 0.0f, 2.0f * i));
@@ -296,7 +300,7 @@ KESTRO_BENCH_FIGURE(markup_gdiplus_dashes) {
   bench::StartToolkit();
   CDashedStroke stroke;
   bench::Result result = bench::compare(
-      10000.0, [&] { stroke.ThroughBackEnd(TRUE); }, [&] { stroke.ThroughBackEnd(FALSE); }, 3);
+      10000.0, [&] { stroke.ThroughBackEnd(TRUE); }, [&] { stroke.ThroughBackEnd(FALSE); }, CDashedStroke::kRuns);
   result.note = "a stroke of 10,000 dashes vs the same stroke solid (the most dashes a stroke is given)";
   return result;
 }
@@ -311,7 +315,7 @@ KESTRO_BENCH_FIGURE(markup_gdiplus_dashes_floor) {
   if (!pFunctions) return bench::Result{0, 0, 0, "GDI+ does not run"};
   CDashedStroke stroke;
   bench::Result result = bench::compare(
-      10000.0, [&] { stroke.Direct(*pFunctions, TRUE); }, [&] { stroke.Direct(*pFunctions, FALSE); }, 3);
+      10000.0, [&] { stroke.Direct(*pFunctions, TRUE); }, [&] { stroke.Direct(*pFunctions, FALSE); }, CDashedStroke::kRuns);
   result.note = "GDI+ directly: the same stroke of 10,000 dashes vs solid (the system's own cost of dashes)";
   return result;
 }
@@ -324,7 +328,7 @@ KESTRO_BENCH_FIGURE(markup_gdiplus_dashes_direct) {
   if (!pFunctions) return bench::Result{0, 0, 0, "GDI+ does not run"};
   CDashedStroke stroke;
   bench::Result result = bench::compare(
-      10000.0, [&] { stroke.ThroughBackEnd(TRUE); }, [&] { stroke.Direct(*pFunctions, TRUE); }, 3);
+      10000.0, [&] { stroke.ThroughBackEnd(TRUE); }, [&] { stroke.Direct(*pFunctions, TRUE); }, CDashedStroke::kRuns);
   result.note = "a stroke of 10,000 dashes through the back end vs the same GDI+ calls";
   return result;
 }
