@@ -164,6 +164,7 @@ CKTPMarkupTextBlock::CKTPMarkupTextBlock() : m_pInlines(new CKTPMarkupInlineColl
 
 CKTPMarkupTextBlock::~CKTPMarkupTextBlock() {
   ClearLines();
+  FreeFormatBuffers();
   for (CKTPMarkupRun** ppRun : {&m_pSpaceRun, &m_pEllipsisRun}) {
     if (*ppRun == nullptr) continue;
     (*ppRun)->SetLogicalParent(nullptr);

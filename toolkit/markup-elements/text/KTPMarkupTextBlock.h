@@ -180,10 +180,13 @@ class CKTPMarkupTextBlock : public CKTPMarkupFrameworkElement {
 
  private:
   struct CFormatState;
+  struct CFormatBuffers;
+  void FreeFormatBuffers();
 
   // ---- formatting (KTPMarkupTextBlockFormat.cpp) ----
   void FormatText(CKTPMarkupDrawingContext* pDC, int nWidth);
-  void FormatInline(CFormatState& state, CKTPMarkupInline* pInline);
+  // The leaf inline whose content is state.contents[nTable].
+  void FormatInline(CFormatState& state, int nTable);
   void FlushPendingSegments(CFormatState& state);
   // Places the queue's head; FALSE when it was broken between characters
   // (the line is finished and the rest waits at the head of the queue).
@@ -239,9 +242,8 @@ class CKTPMarkupTextBlock : public CKTPMarkupFrameworkElement {
   std::vector<CLineSegment> m_segments;
   int m_nFormattedWidth = -1;
   SIZE m_szFormatted = {};
-  // The prefix widths of the runs formatted last, kept for the next
-  // formatting's use.
-  std::vector<int> m_extents;
+  // The room formatting takes, kept for the next formatting's use.
+  CFormatBuffers* m_pFormatBuffers = nullptr;
   CKTPMarkupRun* m_pSpaceRun = nullptr;
   CKTPMarkupRun* m_pEllipsisRun = nullptr;
 };

@@ -21,11 +21,10 @@
 //   index through the inline's positions (CInlineContent); the rest of a
 //   broken word is not measured whole again: the next line's search finds
 //   out whether it fits;
-// - a plain run is measured once per formatting, all its prefixes in one
-//   pass, where the back end can (GDI).
+// - a plain run's text is read directly, and where the back end can (GDI)
+//   its prefixes are measured in one pass together with those of the runs
+//   around it in the same font.
 #include <algorithm>
-#include <deque>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,20 +39,20 @@
 
 // What formatting knows of one leaf inline's content: its positions in
 // order, the tests on them and the extent of a range, all by index. A plain
-// run's text is read directly: its positions are pointers to its
-// characters, its tests those of the characters, and with a back end that
-// gives every prefix's width in one pass (GDI) a range measures as the
-// difference of two of them, so a run costs one measurement however it is
-// cut. Any other inline (an embedded element, a run of a derived class) is
-// asked through the inline layout interface, its positions walked once.
+// run's text is read directly, on every back end: its positions are
+// pointers to its characters and its tests those of the characters (a
+// million-character word costs no table of a million positions, nor a call
+// per position). With a back end that gives every prefix's width in one
+// pass (GDI) a range of a plain run measures as the difference of two of
+// them (KTPMarkupLoadPrefixWidths), so a run costs no measurement of its
+// own however it is cut; without one it is measured through the run. Any
+// other inline (an embedded element, a run of a derived class) is asked
+// through the inline layout interface, its positions walked once.
 class CInlineContent {
  public:
-  // The prefix widths go to the end of extents, which the text block keeps
-  // between formattings (a long text's array is not given back to the
-  // system and asked for again each time).
-  CInlineContent(CKTPMarkupDrawingContext* pDC, CKTPMarkupInline* pInline, std::vector<int>& extents)
-      : m_pInline(pInline), m_extents(extents) {
-    if (!LoadText(pDC)) LoadPositions();
+  // After the inline's PrepareMeasure.
+  explicit CInlineContent(CKTPMarkupInline* pInline) : m_pInline(pInline) {
+    if (!ReadText()) LoadPositions();
   }
 
   CKTPMarkupInline* GetInline() const { return m_pInline; }
@@ -81,51 +80,43 @@ class CInlineContent {
     return ch == L' ' || ch == L'\t';
   }
   Gdiplus::SizeF Measure(CKTPMarkupDrawingContext* pDC, int nStart, int nEnd) const {
-    if (m_bText) {
+    if (m_pExtents) {
       // An empty piece has the font's height too.
-      const int nWidth = nEnd > nStart ? Prefix(nEnd) - Prefix(nStart) : 0;
-      return Gdiplus::SizeF(static_cast<float>(nWidth), m_fHeight);
+      const LONGLONG nWidth = nEnd > nStart ? Prefix(nEnd) - Prefix(nStart) : 0;
+      return Gdiplus::SizeF(static_cast<float>(KTPMarkupSaturateInt(nWidth)), m_fHeight);
     }
     Gdiplus::SizeF size(0.0f, 0.0f);
     m_pInline->Measure(pDC, At(nStart), At(nEnd), &size);
     return size;
   }
 
+  // ---- for KTPMarkupLoadPrefixWidths ----
+  // The font of a plain run's text, NULL for any other content.
+  CKTPMarkupFont* GetTextFont() const { return m_bText ? m_pFont : nullptr; }
+  LPCWSTR GetText() const { return m_lpszText; }
+  int GetTextLength() const { return m_nChars; }
+  // The text's prefix widths are (*pExtents)[nOffset + i] - nBefore.
+  void SetPrefixWidths(const std::vector<LONGLONG>* pExtents, size_t nOffset, LONGLONG nBefore, float fHeight) {
+    m_pExtents = pExtents;
+    m_nOffset = nOffset;
+    m_nBefore = nBefore;
+    m_fHeight = fHeight;
+  }
+
  private:
-  BOOL LoadText(CKTPMarkupDrawingContext* pDC) {
+  BOOL ReadText() {
     const CKTPMarkupType* pType = m_pInline->GetType();
     if (pType != CKTPMarkupRun::GetClassType() && pType != CKTPMarkupLineBreak::GetClassType()) return FALSE;
     auto* pRun = static_cast<CKTPMarkupRun*>(m_pInline);
     auto* pText = static_cast<CKTPMarkupString*>(
         KTPMarkupDynamicCast(CKTPMarkupString::GetClassType(), pRun->GetValue(CKTPMarkupRun::m_pTextProperty)));
-    if (pText == nullptr || pText->GetLength() <= 0 || pRun->GetFont() == nullptr) return FALSE;
+    if (pText == nullptr || pText->GetLength() <= 0) return FALSE;
     if (pRun->GetFirstPosition() != reinterpret_cast<KTPMARKUPTEXTPOSITION>(pText->GetBuffer())) return FALSE;
-    const int nChars = pText->GetLength();
-    m_nOffset = m_extents.size();
-    m_extents.resize(m_nOffset + static_cast<size_t>(nChars));
-    pDC->SetFont(pRun->GetFont());
-    // In pieces: widths add up, and the system's work for a piece stays
-    // small however long the text is.
-    constexpr int kPiece = 4096;
-    int nTotal = 0;
-    int nHeight = 0;
-    for (int nDone = 0; nDone < nChars; nDone += kPiece) {
-      const int nLength = std::min(kPiece, nChars - nDone);
-      int* pExtents = m_extents.data() + m_nOffset + static_cast<size_t>(nDone);
-      SIZE size = {};
-      if (!pDC->GetPrefixExtents(pText->GetBuffer() + nDone, nLength, pExtents, &size)) {
-        m_extents.resize(m_nOffset);
-        return FALSE;
-      }
-      for (int i = 0; i < nLength; ++i) pExtents[i] = KTPMarkupSaturateInt(static_cast<LONGLONG>(pExtents[i]) + nTotal);
-      nTotal = pExtents[nLength - 1];
-      nHeight = std::max<int>(nHeight, size.cy);
-    }
     m_bText = TRUE;
     m_lpszText = pText->GetBuffer();
-    m_nChars = nChars;
+    m_nChars = pText->GetLength();
     m_nBase = reinterpret_cast<KTPMARKUPTEXTPOSITION>(m_lpszText);
-    m_fHeight = static_cast<float>(nHeight);
+    m_pFont = pRun->GetFont();
     return TRUE;
   }
 
@@ -140,20 +131,153 @@ class CInlineContent {
   }
 
   WCHAR CharAt(int nIndex) const { return nIndex >= 0 && nIndex < m_nChars ? m_lpszText[nIndex] : L'\0'; }
-  int Prefix(int nIndex) const { return nIndex > 0 ? m_extents[m_nOffset + static_cast<size_t>(nIndex - 1)] : 0; }
+  LONGLONG Prefix(int nIndex) const {
+    return nIndex > 0 ? (*m_pExtents)[m_nOffset + static_cast<size_t>(nIndex - 1)] - m_nBefore : 0;
+  }
 
   CKTPMarkupInline* m_pInline;
   BOOL m_bText = FALSE;
   LPCWSTR m_lpszText = nullptr;
   int m_nChars = 0;
   KTPMARKUPTEXTPOSITION m_nBase = 0;
-  std::vector<int>& m_extents;
+  CKTPMarkupFont* m_pFont = nullptr;
+  const std::vector<LONGLONG>* m_pExtents = nullptr;
   size_t m_nOffset = 0;
+  LONGLONG m_nBefore = 0;
   float m_fHeight = 0;
   std::vector<KTPMARKUPTEXTPOSITION> m_positions;
 };
 
+namespace {
+
+// Gives the plain runs among the contents their prefix widths, where the
+// back end can: consecutive runs in one font are measured together, their
+// texts end to end in pieces of a few thousand characters (widths add up,
+// and the system's work for a piece stays small), so a text of 100,000
+// short runs costs tens of calls rather than one per run, and each
+// run's widths are differences of the pieces' running total. The totals go
+// to extents, which the text block keeps between formattings (a long
+// text's array is not given back to the system and asked for again each
+// time).
+void KTPMarkupLoadPrefixWidths(CKTPMarkupDrawingContext* pDC, std::vector<CInlineContent>& contents,
+                               std::vector<LONGLONG>& extents) {
+  constexpr int kPiece = 4096;
+  WCHAR szPiece[kPiece];
+  int anPiece[kPiece];
+  extents.clear();
+  for (size_t nGroup = 0; nGroup < contents.size();) {
+    CKTPMarkupFont* pFont = contents[nGroup].GetTextFont();
+    size_t nEnd = nGroup + 1;
+    if (pFont == nullptr) {
+      nGroup = nEnd;
+      continue;
+    }
+    while (nEnd < contents.size() && contents[nEnd].GetTextFont() == pFont) ++nEnd;
+    pDC->SetFont(pFont);
+    const size_t nFirstExtent = extents.size();
+    LONGLONG nTotal = 0;
+    int nHeight = 0;
+    int nFilled = 0;
+    BOOL bMeasured = TRUE;
+    auto flush = [&] {
+      SIZE size = {};
+      if (nFilled == 0) return;
+      if (!pDC->GetPrefixExtents(szPiece, nFilled, anPiece, &size)) {
+        bMeasured = FALSE;
+        return;
+      }
+      for (int i = 0; i < nFilled; ++i) extents.push_back(nTotal + anPiece[i]);
+      nTotal += anPiece[nFilled - 1];
+      nHeight = std::max<int>(nHeight, size.cy);
+      nFilled = 0;
+    };
+    for (size_t i = nGroup; i < nEnd && bMeasured; ++i) {
+      const LPCWSTR lpszText = contents[i].GetText();
+      const int nChars = contents[i].GetTextLength();
+      for (int nDone = 0; nDone < nChars && bMeasured;) {
+        const int nCopy = std::min(kPiece - nFilled, nChars - nDone);
+        std::copy(lpszText + nDone, lpszText + nDone + nCopy, szPiece + nFilled);
+        nFilled += nCopy;
+        nDone += nCopy;
+        if (nFilled == kPiece) flush();
+      }
+    }
+    if (bMeasured) flush();
+    if (!bMeasured) {
+      // The back end measures its own way: every run is asked.
+      extents.resize(nFirstExtent);
+      return;
+    }
+    size_t nOffset = nFirstExtent;
+    for (size_t i = nGroup; i < nEnd; ++i) {
+      contents[i].SetPrefixWidths(&extents, nOffset, nOffset > nFirstExtent ? extents[nOffset - 1] : 0,
+                                  static_cast<float>(nHeight));
+      nOffset += static_cast<size_t>(contents[i].GetTextLength());
+    }
+    nGroup = nEnd;
+  }
+}
+
+}  // namespace
+
+// The segments measured but not yet placed, first to last: a vector and
+// the index of its head, so that a queue through which every word of a long
+// text passes takes no memory from the heap per word.
+class CSegmentQueue {
+ public:
+  using CLineSegment = CKTPMarkupTextBlock::CLineSegment;
+  BOOL IsEmpty() const { return m_nHead == m_segments.size(); }
+  void Clear() {
+    m_segments.clear();
+    m_nHead = 0;
+  }
+  CLineSegment& Front() { return m_segments[m_nHead]; }
+  void PushBack(CLineSegment&& segment) { m_segments.push_back(std::move(segment)); }
+  CLineSegment PopFront() {
+    CLineSegment segment = std::move(m_segments[m_nHead++]);
+    if (IsEmpty()) Clear();
+    return segment;
+  }
+  void PushFront(CLineSegment&& segment) {
+    if (m_nHead > 0)
+      m_segments[--m_nHead] = std::move(segment);
+    else
+      m_segments.insert(m_segments.begin(), std::move(segment));
+  }
+  float SumOfWidths() const {
+    float fSum = 0;
+    for (size_t i = m_nHead; i < m_segments.size(); ++i) fSum += m_segments[i].cx;
+    return fSum;
+  }
+
+ private:
+  std::vector<CLineSegment> m_segments;
+  size_t m_nHead = 0;
+};
+
+// What formatting needs room for, kept by the text block from one
+// formatting to the next: a text of 100,000 runs takes megabytes of it, and
+// memory given back to the system and asked for again costs a page fault
+// per page each time.
+struct CKTPMarkupTextBlock::CFormatBuffers {
+  std::vector<CInlineContent> contents;
+  CSegmentQueue pending;
+  // The running prefix widths of the plain runs (KTPMarkupLoadPrefixWidths).
+  std::vector<LONGLONG> extents;
+};
+
+void CKTPMarkupTextBlock::FreeFormatBuffers() {
+  delete m_pFormatBuffers;
+  m_pFormatBuffers = nullptr;
+}
+
 struct CKTPMarkupTextBlock::CFormatState {
+  // Whatever a formatting cut short left in the buffers goes.
+  explicit CFormatState(CFormatBuffers& buffers) : pending(buffers.pending), contents(buffers.contents) {
+    pending.Clear();
+    contents.clear();
+  }
+
   CKTPMarkupDrawingContext* pDC = nullptr;
   int nWidth = 0;
   int nWrapping = ktpMarkupNoWrap;
@@ -166,15 +290,15 @@ struct CKTPMarkupTextBlock::CFormatState {
   CLine line;
   BOOL bHasCurrent = FALSE;
   CLineSegment current;
-  std::deque<CLineSegment> pending;
-  // The content of each leaf inline formatted so far; a segment names its
-  // inline's by number (nTable), the text block's own runs by -1.
-  std::vector<std::unique_ptr<CInlineContent>> contents;
+  CSegmentQueue& pending;
+  // The content of each leaf inline; a segment names its inline's by
+  // number (nTable), the text block's own runs by -1.
+  std::vector<CInlineContent>& contents;
   BOOL bSpacePrepared = FALSE;
   BOOL bEllipsisPrepared = FALSE;
 
   const CInlineContent* ContentOf(const CLineSegment& segment) const {
-    return segment.nTable >= 0 ? contents[static_cast<size_t>(segment.nTable)].get() : nullptr;
+    return segment.nTable >= 0 ? &contents[static_cast<size_t>(segment.nTable)] : nullptr;
   }
   // The extent of [start, end) of the segment's inline, by index.
   Gdiplus::SizeF MeasureIndexes(const CLineSegment& segment, int nStart, int nEnd) const {
@@ -255,7 +379,8 @@ void CKTPMarkupTextBlock::ClearLines() {
 }
 
 void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) {
-  CFormatState state;
+  if (m_pFormatBuffers == nullptr) m_pFormatBuffers = new CFormatBuffers;
+  CFormatState state(*m_pFormatBuffers);
   state.pDC = pDC;
   state.nWidth = nWidth;
   state.nWrapping = GetTextWrapping();
@@ -272,16 +397,23 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
 
   m_nFormattedWidth = nWidth;
   ClearLines();
-  m_extents.clear();
   CKTPMarkupInline* pFirst = nullptr;
   if (m_pInlines && m_pInlines->GetCount() > 0) {
     if (CKTPMarkupInline* pItem = m_pInlines->GetInline(0)) pFirst = pItem->GetFirstInline();
   }
   if (pFirst == nullptr) {
+    m_pFormatBuffers->extents.clear();
     AddEmptySegment(state);
   } else {
-    for (CKTPMarkupInline* pInline = pFirst; pInline; pInline = pInline->GetNextInline())
-      FormatInline(state, pInline);
+    size_t nLeaves = 0;
+    for (CKTPMarkupInline* pInline = pFirst; pInline; pInline = pInline->GetNextInline()) ++nLeaves;
+    state.contents.reserve(nLeaves);
+    for (CKTPMarkupInline* pInline = pFirst; pInline; pInline = pInline->GetNextInline()) {
+      pInline->PrepareMeasure(pDC);
+      state.contents.emplace_back(pInline);
+    }
+    KTPMarkupLoadPrefixWidths(pDC, state.contents, m_pFormatBuffers->extents);
+    for (size_t i = 0; i < state.contents.size(); ++i) FormatInline(state, static_cast<int>(i));
   }
   FlushPendingSegments(state);
   FinishLine(state);
@@ -290,11 +422,9 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
   m_szFormatted = SIZE{KTPMarkupTextTrunc(state.fMaxLineWidth), KTPMarkupTextTrunc(state.fPenY)};
 }
 
-void CKTPMarkupTextBlock::FormatInline(CFormatState& state, CKTPMarkupInline* pInline) {
-  pInline->PrepareMeasure(state.pDC);
-  const int nTable = static_cast<int>(state.contents.size());
-  state.contents.push_back(std::make_unique<CInlineContent>(state.pDC, pInline, m_extents));
-  const CInlineContent& content = *state.contents.back();
+void CKTPMarkupTextBlock::FormatInline(CFormatState& state, int nTable) {
+  const CInlineContent& content = state.contents[static_cast<size_t>(nTable)];
+  CKTPMarkupInline* pInline = content.GetInline();
   const int nCount = content.Count();
   if (nCount == 0) return;  // no content: nothing of it joins a line
 
@@ -335,7 +465,7 @@ void CKTPMarkupTextBlock::FormatInline(CFormatState& state, CKTPMarkupInline* pI
   // The inline's tail waits in the queue for the next break.
   if (!state.current.IsEmpty() || state.current.bLineStart) {
     state.Measure(state.current);
-    state.pending.push_back(std::move(state.current));
+    state.pending.PushBack(std::move(state.current));
   }
   state.current = CLineSegment();
   state.bHasCurrent = FALSE;
@@ -350,7 +480,7 @@ void CKTPMarkupTextBlock::AddEmptySegment(CFormatState& state) {
   }
   CLineSegment segment(pRun, pRun->GetFirstPosition());
   state.Measure(segment);
-  state.pending.push_back(std::move(segment));
+  state.pending.PushBack(std::move(segment));
 }
 
 // ---- placing ------------------------------------------------------------------------------
@@ -360,22 +490,20 @@ void CKTPMarkupTextBlock::FlushPendingSegments(CFormatState& state) {
     CLineSegment next(state.current.pInline, state.current.nEnd);
     next.nStartIndex = next.nEndIndex = state.current.nEndIndex;
     next.nTable = state.current.nTable;
-    state.pending.push_back(std::move(state.current));
+    state.pending.PushBack(std::move(state.current));
     state.current = std::move(next);
   }
   if (state.nWrapping != ktpMarkupNoWrap && state.fPenX > 0) {
     // The whole queue (one word, maybe spread over several inlines) moves
     // to the next line together.
-    float fQueued = 0;
-    for (const CLineSegment& segment : state.pending) fQueued += segment.cx;
+    const float fQueued = state.pending.SumOfWidths();
     if (KTPMarkupTextTrunc(state.fPenX + fQueued) > state.nWidth) {
       state.line.bWrapped = TRUE;
       FinishLine(state);
     }
   }
-  while (!state.pending.empty()) {
-    CLineSegment segment = std::move(state.pending.front());
-    state.pending.pop_front();
+  while (!state.pending.IsEmpty()) {
+    CLineSegment segment = state.pending.PopFront();
     if (state.fPenX == 0 && state.fPenY > 0 && segment.pInline) {
       // Blanks at the start of any line but the first go.
       const CInlineContent* pContent = state.ContentOf(segment);
@@ -489,7 +617,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
   FinishLine(state);
   // A word broken after its last character leaves nothing to carry over
   // (an empty piece would open a blank line).
-  if (!rest.IsEmpty()) state.pending.push_front(std::move(rest));
+  if (!rest.IsEmpty()) state.pending.PushFront(std::move(rest));
   return TRUE;
 }
 

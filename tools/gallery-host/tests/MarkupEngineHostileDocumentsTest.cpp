@@ -2,7 +2,9 @@
 // process of its own with a time limit: shapes whose sizes, radii,
 // coordinates and pens are the ends of the int range, elements carrying
 // 100,000 attributes or as many namespace prefixes, buttons nested 250
-// deep, a text block of 100,000 runs. The child loads the document on the
+// deep, 250 nested clipping borders whose margins put each past the one
+// around it, a million-character word trimmed at words in a box of one
+// pixel, text blocks of 100,000 runs. The child loads the document on the
 // GDI and on the GDI+ back end; a tree is measured at extreme and ordinary
 // sizes, drawn into memory, hit-tested, given the host's mouse messages and
 // shown in a real window, whose paint draws it through the window's own DC
@@ -11,7 +13,13 @@
 // Each case ends in a tree or is refused with a load error that names the
 // limit it passed; a crash or a hang fails it. The time limit is far above
 // what a case takes: it catches the minutes such documents used to cost and
-// the hangs, not a slow machine.
+// the hangs, not a slow machine. Beside it each case is held to a limit of
+// the processor's time for both back ends together, which the child counts
+// itself (so that other work on the machine does not count): five seconds,
+// or for the cases that used to cost more what they cost now with room to
+// spare and well below what they cost before, so that the cost that grew
+// with the square of the nesting, or a system call and heap block per run,
+// fails the case when it comes back.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,6 +42,7 @@
 namespace {
 
 constexpr DWORD kDocumentTimeLimitMs = 90000;
+constexpr ULONGLONG kDocumentCpuLimitMs = 5000;
 const wchar_t kDocumentCaseVariable[] = L"KTP_ENGINE_DOCUMENT_CASE";
 const wchar_t kDocumentSummaryVariable[] = L"KTP_ENGINE_DOCUMENT_SUMMARY";
 
@@ -193,9 +202,20 @@ void RouteMessage(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LP
   KTPMarkupHandleWindowMessage(pElement, message, wParam, lParam, &lResult);
 }
 
+// The processor's time this process has taken so far, user and kernel.
+ULONGLONG ProcessCpuMs() {
+  FILETIME created = {}, ended = {}, kernel = {}, user = {};
+  if (!::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+  auto value = [](const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  return (value(kernel) + value(user)) / 10000;
+}
+
 // Loads the text on one back end, and puts a tree through everything a host
 // does with it. "tree" with what it took, or "refused: " and the load error.
 std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
+  const ULONGLONG nCpuStart = ProcessCpuMs();
   CShowWindow window;
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(window.Get(), TRUE);
   pContext->EnableGdiPlus(bGdiPlus);
@@ -238,7 +258,7 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
   KTPMarkupReleaseElement(pRoot);
   KTPMarkupReleaseContext(pContext, TRUE);
   return outcome + " (load " + std::to_string(dwLoadMs) + " ms, parse " + std::to_string(dwParseMs) + " ms, use " +
-         std::to_string(dwUseMs) + " ms)";
+         std::to_string(dwUseMs) + " ms, cpu " + std::to_string(ProcessCpuMs() - nCpuStart) + " ms)";
 }
 
 struct DocumentCase {
@@ -247,6 +267,8 @@ struct DocumentCase {
   // "tree", or a regular expression the load error of both back ends must
   // match (it names the limit).
   const char* expected;
+  // The processor's time both back ends may take together.
+  ULONGLONG nCpuLimitMs = kDocumentCpuLimitMs;
 };
 
 const std::vector<DocumentCase>& DocumentCases() {
@@ -260,12 +282,29 @@ const std::vector<DocumentCase>& DocumentCases() {
        "refused: Markup refused: it declares more than 1024 namespaces .*"},
       {"250-nested-buttons", [] { return RepeatText(L"<Button>", 250) + L"x" + RepeatText(L"</Button>", 250); },
        "tree"},
+      // Each border clips, and its margins put it past the one around it.
+      {"250-nested-clipping-borders-with-margins",
+       [] {
+         return RepeatText(L"<Border ClipToBounds='True' Margin='1,-2,2,1' BorderBrush='Black' BorderThickness='1' "
+                           L"Background='#80FF0000'>",
+                           250) +
+                L"<TextBlock Text='x'/>" + RepeatText(L"</Border>", 250);
+       },
+       "tree", 3500},
+      {"1mb-word-with-word-ellipsis-in-a-1-pixel-box",
+       [] {
+         return L"<Border Width='1' Height='1'><TextBlock TextTrimming='WordEllipsis' Text='" +
+                std::wstring(1000000, L'W') + L"'/></Border>";
+       },
+       "tree"},
+      {"100000-runs", [] { return L"<TextBlock>" + RepeatText(L"<Run>ab </Run>", 100000) + L"</TextBlock>"; },
+       "tree", 10000},
       {"100000-runs-huge-font",
        [] {
          return L"<TextBlock TextWrapping='Wrap' FontSize='2147483647'>" + RepeatText(L"<Run>ab </Run>", 100000) +
                 L"</TextBlock>";
        },
-       "tree"},
+       "tree", 15000},
   };
   return cases;
 }
@@ -316,6 +355,7 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
     std::printf("%s: %lu ms\n%s", c.name, ::GetTickCount() - dwStart, child.summary.c_str());
     const std::regex expected(std::string(c.expected) == "tree" ? std::string("tree shown=1 .*") : c.expected);
     int nLines = 0;
+    ULONGLONG nCpuMs = 0;
     for (size_t nStart = 0; nStart < child.summary.size();) {
       const size_t nEnd = child.summary.find('\n', nStart);
       const std::string line = child.summary.substr(nStart, nEnd - nStart);
@@ -323,8 +363,11 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
       const size_t nColon = line.find(": ");
       ASSERT_NE(nColon, std::string::npos) << line;
       EXPECT_TRUE(std::regex_match(line.substr(nColon + 2), expected)) << line.substr(0, 400);
+      std::smatch cpu;
+      if (std::regex_search(line, cpu, std::regex("cpu ([0-9]+) ms"))) nCpuMs += std::stoull(cpu[1].str());
       ++nLines;
     }
     EXPECT_EQ(nLines, 2) << "one line per back end";
+    EXPECT_LE(nCpuMs, c.nCpuLimitMs) << "the processor's time of both back ends";
   }
 }

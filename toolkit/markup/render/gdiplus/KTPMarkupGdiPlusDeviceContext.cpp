@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -630,6 +631,25 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
 
 // ---- clip ---------------------------------------------------------------------------------
 
+namespace {
+// A saved clip: the region and what this back end knew of its shape.
+struct CGdiPlusSavedClip {
+  Gdiplus::GpRegion* pRegion;
+  int nShape;
+};
+}  // namespace
+
+BOOL CKTPMarkupGdiPlusDeviceContext::MovesByWholePixels() {
+  Gdiplus::GpMatrix* pMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok || !pMatrix) return FALSE;
+  Gdiplus::REAL m[6] = {};
+  const BOOL bMoves = m_pFunctions->GdipGetWorldTransform(m_pGraphics, pMatrix) == Gdiplus::Ok &&
+                      m_pFunctions->GdipGetMatrixElements(pMatrix, m) == Gdiplus::Ok && m[0] == 1 && m[1] == 0 &&
+                      m[2] == 0 && m[3] == 1 && m[4] == std::floor(m[4]) && m[5] == std::floor(m[5]);
+  m_pFunctions->GdipDeleteMatrix(pMatrix);
+  return bMoves;
+}
+
 // Narrowing the clip to more than it already shows changes nothing: the
 // rectangle is cut to the clip box first (nothing left: the clip empties).
 void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
@@ -637,6 +657,29 @@ void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
   if (clip.IsEmpty()) return;
   RECT rcCut;
   clip.CutRect(Placed(rc), &rcCut);
+  if (m_nClipShape != kClipOther && MovesByWholePixels()) {
+    // World and device differ by whole pixels: the clip's bounds in world
+    // coordinates are the rectangle itself, and the intersection is exact.
+    LONGLONG l = rcCut.left, t = rcCut.top, r = rcCut.right, b = rcCut.bottom;
+    Gdiplus::Rect bounds;
+    BOOL bKnown = TRUE;
+    if (m_nClipShape == kClipRectangle) {
+      bKnown = m_pFunctions->GdipGetClipBoundsI(m_pGraphics, &bounds) == Gdiplus::Ok;
+      l = std::max<LONGLONG>(l, bounds.X);
+      t = std::max<LONGLONG>(t, bounds.Y);
+      r = std::max(l, std::min<LONGLONG>(r, static_cast<LONGLONG>(bounds.X) + bounds.Width));
+      b = std::max(t, std::min<LONGLONG>(b, static_cast<LONGLONG>(bounds.Y) + bounds.Height));
+    }
+    if (bKnown) {
+      m_pFunctions->GdipSetClipRectI(m_pGraphics, static_cast<INT>(l), static_cast<INT>(t),
+                                     static_cast<INT>(Clamp64(r - l, 0, INT_MAX)),
+                                     static_cast<INT>(Clamp64(b - t, 0, INT_MAX)), Gdiplus::CombineModeReplace);
+      m_nClipShape = kClipRectangle;
+      ForgetClipBounds();
+      return;
+    }
+  }
+  m_nClipShape = kClipOther;
   m_pFunctions->GdipSetClipRectI(m_pGraphics, rcCut.left, rcCut.top, rcCut.right - rcCut.left,
                                  rcCut.bottom - rcCut.top, Gdiplus::CombineModeIntersect);
   ForgetClipBounds();
@@ -652,19 +695,21 @@ void CKTPMarkupGdiPlusDeviceContext::GetClipBox(RECT* pRect) {
 KTPMarkupClipRegion CKTPMarkupGdiPlusDeviceContext::GetClipRegion() {
   Gdiplus::GpRegion* pRegion = nullptr;
   if (m_pFunctions->GdipCreateRegion(&pRegion) != Gdiplus::Ok || !pRegion) return nullptr;
-  if (m_pFunctions->GdipGetClip(m_pGraphics, pRegion) != Gdiplus::Ok) {
-    m_pFunctions->GdipDeleteRegion(pRegion);
-    return nullptr;
-  }
-  return pRegion;
+  auto* pSaved = m_pFunctions->GdipGetClip(m_pGraphics, pRegion) == Gdiplus::Ok
+                     ? new (std::nothrow) CGdiPlusSavedClip{pRegion, m_nClipShape}
+                     : nullptr;
+  if (!pSaved) m_pFunctions->GdipDeleteRegion(pRegion);
+  return pSaved;
 }
 
 void CKTPMarkupGdiPlusDeviceContext::SelectClipRegion(KTPMarkupClipRegion region) {
   // GDI's "no clip region" is no GDI+ region; this back end never gives it out.
   if (!region || region == KTPMarkupNoClipRegion()) return;
-  auto* pRegion = static_cast<Gdiplus::GpRegion*>(region);
-  m_pFunctions->GdipSetClipRegion(m_pGraphics, pRegion, Gdiplus::CombineModeReplace);
-  m_pFunctions->GdipDeleteRegion(pRegion);
+  auto* pSaved = static_cast<CGdiPlusSavedClip*>(region);
+  m_pFunctions->GdipSetClipRegion(m_pGraphics, pSaved->pRegion, Gdiplus::CombineModeReplace);
+  m_nClipShape = static_cast<ClipShape>(pSaved->nShape);
+  m_pFunctions->GdipDeleteRegion(pSaved->pRegion);
+  delete pSaved;
   ForgetClipBounds();
 }
 

@@ -107,7 +107,8 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   BOOL GetFontMetrics(CKTPMarkupFont* pFont, int* pAscentDescent) override;
   void IntersectClipRect(const RECT& rc) override;
   void GetClipBox(RECT* pRect) override;
-  // A GDI+ region (the caller's until SelectClipRegion), NULL on failure.
+  // The clip and its shape (the caller's until SelectClipRegion), NULL on
+  // failure.
   KTPMarkupClipRegion GetClipRegion() override;
   void SelectClipRegion(KTPMarkupClipRegion region) override;
   // The Graphics' HDC, which locks the Graphics until ReleaseDC.
@@ -203,6 +204,8 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // The width of the pen of a visible stroke of a shape within the box
   // (left, top, right, bottom); 0 for no stroke.
   double PenWidth(const CKTPMarkupStrokeStyle* pStroke, double dLeft, double dTop, double dRight, double dBottom);
+  // Whether the world transform only moves, and by whole pixels.
+  BOOL MovesByWholePixels();
   // Sets the Graphics' pixel offset mode for one part of a shape.
   void SetPixelOffsetForPart(int nMode);
   // A rectangle fit for GdipFillRectangleI: cut to the clip when it reaches
@@ -235,6 +238,16 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   std::unordered_map<std::wstring, Gdiplus::SizeF> m_measured;
   static constexpr size_t kMaxMeasuredTexts = 4096;
   static constexpr int kLongestMeasuredText = 64;
+
+  // What the clip is, as this object set it. Wine's GDI+ keeps a clip as
+  // the tree of every operation that made it, and each later query, fill
+  // and copy of it walks the whole tree: elements nested n deep that each
+  // clip would cost the square of n. While the clip is endless or one
+  // rectangle and the world transform moves by whole pixels,
+  // IntersectClipRect works the intersection out itself and sets the one
+  // rectangle in the clip's place.
+  enum ClipShape { kClipEndless, kClipRectangle, kClipOther };
+  ClipShape m_nClipShape = kClipEndless;
 
   int m_nPixelOffsetMode = Gdiplus::PixelOffsetModeHighQuality;
   double m_dWorldScale = 0.0;  // 0: not asked since the transform changed
