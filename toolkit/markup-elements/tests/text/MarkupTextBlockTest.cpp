@@ -358,31 +358,56 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
 // The widths a plain run is measured with: one pass over every prefix,
 // each piece the difference of two. They must be what the drawing context
 // measures for the piece itself, in plain, bold and italic faces.
+// The GDI back end gives every prefix's width of a text in one pass, and the
+// text block measures its plain runs that way, several runs of one font and
+// thousands of characters at a time. Every piece of runs in two fonts (runs
+// of one font beside each other, texts longer than one pass) is as wide as
+// the prefix widths of its own run's text say, at every width.
 TEST_F(TextBlockTest, PrefixWidthsGiveEveryPieceItsMeasuredWidth) {
-  const std::wstring text = L"Wavy Typeface, AVAV ff fi  tabs\tand more.";
-  for (const LONG nWeight : {FW_NORMAL, FW_BOLD}) {
-    for (const BYTE bItalic : {0, 1}) {
-      LOGFONTW lf = Context()->GetDefaultFont();
-      lf.lfWeight = nWeight;
-      lf.lfItalic = bItalic;
-      lf.lfHeight = -17;
-      CKTPMarkupAutoPtr<CKTPMarkupFont> pFont(Context()->GetFont(lf));
-      CKTPMarkupDrawingContext dc(Context());
-      dc.SetFont(pFont);
-      std::vector<int> extents(text.size());
-      SIZE size = {};
-      if (!dc.GetPrefixExtents(text.c_str(), static_cast<int>(text.size()), extents.data(), &size))
-        GTEST_SKIP() << "the back end measures its own way";
-      for (size_t a = 0; a < text.size(); a += 3) {
-        for (size_t b = a + 1; b <= text.size(); b += 5) {
-          Gdiplus::SizeF piece;
-          dc.MeasureString(text.c_str() + a, static_cast<int>(b - a), &piece);
-          EXPECT_EQ(static_cast<float>(extents[b - 1] - (a ? extents[a - 1] : 0)), piece.Width)
-              << "weight " << nWeight << " italic " << int(bItalic) << " [" << a << ", " << b << ")";
-          EXPECT_EQ(static_cast<float>(size.cy), piece.Height);
-        }
-      }
+  Context()->EnableGdiPlus(FALSE);
+  std::mt19937 random(5);
+  auto words = [&](size_t nChars) {
+    std::wstring text;
+    while (text.size() < nChars) {
+      text += std::wstring(std::uniform_int_distribution<size_t>(1, 12)(random), L'A' + (text.size() % 23));
+      text += L"  W,iVf"[std::uniform_int_distribution<int>(0, 6)(random)];
     }
+    return text;
+  };
+  std::wstring markup = L"<TextBlock TextWrapping='Wrap'>";
+  for (const size_t nChars : {30, 5000, 7, 9000, 40}) {
+    markup += L"<Run Text='" + words(nChars) + L"'/><Run Text='" + words(nChars / 3 + 1) + L"'/>";
+    markup += L"<Bold><Run Text='" + words(nChars / 2 + 1) + L"'/></Bold>";
+  }
+  markup += L"</TextBlock>";
+  CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(Parse(markup.c_str()));
+  ASSERT_TRUE(pTextBlock);
+  for (const int nWidth : {90, 700, 0x7FFFFFFF}) {
+    LayOut(pTextBlock, nWidth);
+    CKTPMarkupDrawingContext dc(Context());
+    const CKTPMarkupRun* pLast = nullptr;
+    std::vector<int> extents;
+    int nPieces = 0;
+    for (const auto& segment : pTextBlock->GetSegments()) {
+      auto* pRun = static_cast<CKTPMarkupRun*>(segment.pInline);
+      if (pRun == nullptr || pRun->GetType() != CKTPMarkupRun::GetClassType() || pRun->GetFont() == nullptr) continue;
+      const auto nText = reinterpret_cast<KTPMARKUPTEXTPOSITION>(pRun->GetText());
+      if (pRun != pLast) {
+        // The run's own text alone, in one pass.
+        const int nLength = static_cast<int>(wcslen(pRun->GetText()));
+        extents.assign(static_cast<size_t>(nLength), 0);
+        SIZE size = {};
+        dc.SetFont(pRun->GetFont());
+        ASSERT_TRUE(dc.GetPrefixExtents(pRun->GetText(), nLength, extents.data(), &size));
+        pLast = pRun;
+      }
+      const int nStart = static_cast<int>((segment.nStart - nText) / 2);
+      const int nEnd = static_cast<int>((segment.nEnd - nText) / 2);
+      const int nExpected = nEnd > nStart ? extents[static_cast<size_t>(nEnd - 1)] - (nStart ? extents[static_cast<size_t>(nStart - 1)] : 0) : 0;
+      EXPECT_EQ(static_cast<float>(nExpected), segment.cx) << "width " << nWidth << " [" << nStart << ", " << nEnd << ")";
+      ++nPieces;
+    }
+    EXPECT_GT(nPieces, 5) << "width " << nWidth;
   }
 }
 
