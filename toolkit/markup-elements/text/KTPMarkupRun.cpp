@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/markup-elements/text/KTPMarkupLongestFit.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
@@ -241,7 +243,26 @@ void CKTPMarkupRun::Render(CKTPMarkupDrawingContext* pDC, const RECT& rc, KTPMAR
   int nLength = 0;
   if (pDC == nullptr || !GetRange(nStart, nEnd, &lpszStart, &nLength) || nLength == 0) return;
   if (m_pFont) pDC->SetFont(m_pFont);
-  pDC->DrawTextLine(lpszStart, nLength, &rc);
+  pDC->DrawTextLine(lpszStart, KTPMarkupShownLength(pDC, lpszStart, nLength, rc), &rc);
+}
+
+int KTPMarkupShownLength(CKTPMarkupDrawingContext* pDC, LPCWSTR lpszText, int nLength, const RECT& rc) {
+  // Below this the text is drawn whole: finding the cut costs more.
+  constexpr int kLongText = 256;
+  // Right to left the first characters stand at the box's right edge.
+  if (nLength <= kLongText || KTPIsRightToLeft()) return nLength;
+  const RECT rcClip = pDC->GetClipBox();
+  if (rc.right <= rcClip.right) return nLength;
+  const LONGLONG nRoom = static_cast<LONGLONG>(rcClip.right) - rc.left;
+  if (nRoom <= 0) return 0;
+  const int nFit = KTPMarkupLongestFit(nLength, [&](int k) {
+    Gdiplus::SizeF size(0.0f, 0.0f);
+    pDC->MeasureString(lpszText, k, &size);
+    return static_cast<double>(size.Width) <= static_cast<double>(nRoom);
+  });
+  // The character the edge cuts, and one more whose overhang may reach
+  // back over it.
+  return std::min(nLength, nFit + 2);
 }
 
 // ---- automation ----------------------------------------------------------------------------

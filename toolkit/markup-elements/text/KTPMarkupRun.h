@@ -95,6 +95,15 @@ class CKTPMarkupRun : public CKTPMarkupInline {
   BOOL m_bHasFontMetrics = FALSE;
 };
 
+// How many of the characters of a run's piece drawn in rc the clip of the
+// drawing context can show: all of them, unless a long text (more than a
+// few hundred characters, left to right) runs past the clip's right edge;
+// then those up to the one the edge cuts and one more. The system lays out
+// every character of a string it is asked to draw, however few it shows
+// (a word of a million characters cost seconds a paint on GDI+); what is
+// drawn stands where it stood in the whole text, so nothing shown moves.
+int KTPMarkupShownLength(CKTPMarkupDrawingContext* pDC, LPCWSTR lpszText, int nLength, const RECT& rc);
+
 class CKTPMarkupLineBreak : public CKTPMarkupRun {
   DECLARE_MARKUPCLASS(CKTPMarkupLineBreak)
 

@@ -19,6 +19,7 @@
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
 #include "toolkit/markup/values/KTPMarkupConverters.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
@@ -433,10 +434,21 @@ void CKTPMarkupTextBlock::RenderTextDecorations(CKTPMarkupDrawingContext* pDC, c
 
 CKTPMarkupInputElement* CKTPMarkupTextBlock::HitTestCore(int x, int y) {
   const POINT pt = {x, y};
+  // Without a render transform the point is in the text block's own
+  // coordinates, and a piece whose box cannot reach its row is passed over
+  // on two comparisons (a hit test of a text of 100,000 pieces is one walk
+  // over them, not 100,000 boxes made).
+  CKTPMarkupTransformationMatrix* pMatrix = GetTransformationMatrix();
+  const BOOL bUntransformed = pMatrix == nullptr;
+  delete pMatrix;
+  const float fRow = static_cast<float>(y);
   for (const CLineSegment& segment : m_segments) {
     if (segment.pInline == nullptr) continue;
     const float fLeft = segment.x + segment.fHorizontalOffset;
     const float fTop = segment.y + segment.fVerticalOffset;
+    // The box's top, truncated, is above the row only when fTop < y + 1; its
+    // bottom below it only when fTop + cy > y.
+    if (bUntransformed && (fTop >= fRow + 1.0f || fTop + segment.cy <= fRow)) continue;
     const RECT rcBox = {KTPMarkupTextTrunc(fLeft), KTPMarkupTextTrunc(fTop), KTPMarkupTextTrunc(fLeft + segment.cx),
                         KTPMarkupTextTrunc(fTop + segment.cy)};
     if (!HitTestRect(rcBox, pt)) continue;

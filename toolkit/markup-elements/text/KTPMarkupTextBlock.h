@@ -10,7 +10,8 @@
 // least one), with "WrapWithOverflow" it overflows its line, with "NoWrap"
 // only line feeds break, and "TextTrimming" may then cut a line with "...".
 // The lines are kept until the width changes or the measure is invalidated
-// (formatting again with the same width touches nothing). Arranging aligns
+// (formatting again with the same width touches nothing; lines that neither
+// wrap nor trim are kept at any width). Arranging aligns
 // the lines ("TextAlignment"; "Justify" spreads wrapped lines over the
 // width) and puts every piece on its line's common baseline; drawing paints
 // the pieces with their fonts, colours, backgrounds and decorations;
@@ -241,6 +242,8 @@ class CKTPMarkupTextBlock : public CKTPMarkupFrameworkElement {
   std::vector<CLine> m_lines;
   std::vector<CLineSegment> m_segments;
   int m_nFormattedWidth = -1;
+  // The lines were made without wrapping or trimming: any width has them.
+  BOOL m_bFormattedForAnyWidth = FALSE;
   SIZE m_szFormatted = {};
   // The room formatting takes, kept for the next formatting's use.
   CFormatBuffers* m_pFormatBuffers = nullptr;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
+#include "toolkit/markup-elements/text/KTPMarkupLongestFit.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlockUnits.h"
@@ -340,35 +341,6 @@ namespace {
 
 using CLineSegment = CKTPMarkupTextBlock::CLineSegment;
 
-// The largest k in [0, kHigh] for which fits(k) holds, where fits holds up
-// to some k and fails beyond it (fits(0) is taken to hold, untried):
-// doubling from 1, then halving the interval. Each step measures a prefix,
-// so a fit of k characters costs O(log k) measurements.
-template <class Fits>
-int LongestFit(int kHigh, Fits fits) {
-  int nGood = 0;
-  int nBad = kHigh + 1;
-  int nStep = 1;
-  while (nGood + nStep < nBad) {
-    const int k = std::min(nGood + nStep, kHigh);
-    if (!fits(k)) {
-      nBad = k;
-      break;
-    }
-    nGood = k;
-    if (k == kHigh) break;
-    nStep *= 2;
-  }
-  while (nBad - nGood > 1) {
-    const int k = nGood + (nBad - nGood) / 2;
-    if (fits(k))
-      nGood = k;
-    else
-      nBad = k;
-  }
-  return nGood;
-}
-
 }  // namespace
 
 // ---- the walk -----------------------------------------------------------------------------
@@ -393,9 +365,18 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
     state.nTrimming = GetTextTrimming();
     state.bJustify = FALSE;
   }
-  if (nWidth == m_nFormattedWidth && !pDC->IsRemeasureRequired()) return;
+  // Lines that neither wrap nor trim are the same at every width: a long
+  // text measured at several widths (a window resized, a panel that
+  // measures twice) is formatted once.
+  const BOOL bAnyWidth = state.nWrapping == ktpMarkupNoWrap && state.nTrimming == ktpMarkupTrimmingNone;
+  if (m_nFormattedWidth >= 0 && !pDC->IsRemeasureRequired() &&
+      (nWidth == m_nFormattedWidth || (bAnyWidth && m_bFormattedForAnyWidth))) {
+    m_nFormattedWidth = nWidth;
+    return;
+  }
 
   m_nFormattedWidth = nWidth;
+  m_bFormattedForAnyWidth = bAnyWidth;
   ClearLines();
   CKTPMarkupInline* pFirst = nullptr;
   if (m_pInlines && m_pInlines->GetCount() > 0) {
@@ -580,7 +561,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
     sizeFit = size;
     return true;
   };
-  int nFit = LongestFit(bKnown ? nChars - 1 : nChars, fits);
+  int nFit = KTPMarkupLongestFit(bKnown ? nChars - 1 : nChars, fits);
   if (!bKnown && nFit == nChars) {
     segment.cx = sizeFit.Width;
     segment.cy = sizeFit.Height;
@@ -691,7 +672,7 @@ void CKTPMarkupTextBlock::TrimLine(CFormatState& state) {
       const int nStart = cut.nStartIndex;
       // The whole segment does not fit, so the longest fitting prefix is
       // shorter than it.
-      nLastFit = nStart + LongestFit(cut.nEndIndex - nStart - 1, [&](int k) {
+      nLastFit = nStart + KTPMarkupLongestFit(cut.nEndIndex - nStart - 1, [&](int k) {
                    return fitsAt(fAcc + state.MeasureIndexes(cut, nStart, nStart + k).Width);
                  });
       if (bWords) {

@@ -4,22 +4,25 @@
 // 100,000 attributes or as many namespace prefixes, buttons nested 250
 // deep, 250 nested clipping borders whose margins put each past the one
 // around it, a million-character word trimmed at words in a box of one
-// pixel, text blocks of 100,000 runs. The child loads the document on the
-// GDI and on the GDI+ back end; a tree is measured at extreme and ordinary
-// sizes, drawn into memory, hit-tested, given the host's mouse messages and
-// shown in a real window, whose paint draws it through the window's own DC
-// (the display driver's surface, not a bitmap of the test's).
+// pixel, in a canvas of one pixel (one line a million characters long) and
+// wrapped in a text block one pixel wide (a line for every character), text
+// blocks of 100,000 runs. The child loads the document on the GDI and on
+// the GDI+ back end; a tree is measured at extreme and ordinary sizes,
+// drawn into memory, hit-tested, given the host's mouse messages and shown
+// in a real window, whose paint draws it through the window's own DC (the
+// display driver's surface, not a bitmap of the test's).
 //
 // Each case ends in a tree or is refused with a load error that names the
 // limit it passed; a crash or a hang fails it. The time limit is far above
 // what a case takes: it catches the minutes such documents used to cost and
-// the hangs, not a slow machine. Beside it each case is held to a limit of
-// the processor's time for both back ends together, which the child counts
-// itself (so that other work on the machine does not count): five seconds,
-// or for the cases that used to cost more what they cost now with room to
-// spare and well below what they cost before, so that the cost that grew
-// with the square of the nesting, or a system call and heap block per run,
-// fails the case when it comes back.
+// the hangs, not a slow machine. Beside it each back end is held to a limit
+// of the processor's time, which the child counts itself (so that other
+// work on the machine does not count) and writes with what it had taken at
+// the end of each step: about two and a half times what the case takes on
+// a quiet machine and never above five seconds, so that a cost that grew
+// with the square of the nesting, a system call and heap block per run, or
+// a million characters laid out for every paint fails the case when it
+// comes back, while a machine busy with other work still passes it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -220,6 +223,9 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(window.Get(), TRUE);
   pContext->EnableGdiPlus(bGdiPlus);
   std::string outcome;
+  // The processor's time so far at the end of each step, for the line.
+  std::string steps;
+  auto step = [&](const std::string& name) { steps += " " + name + " " + std::to_string(ProcessCpuMs() - nCpuStart); };
   CKTPMarkupUIElement* pRoot = nullptr;
   DWORD dwParseMs = 0;
   DWORD dwStart = ::GetTickCount();
@@ -227,8 +233,10 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
     CKTPMarkupParser parser;
     parser.LoadFromText(text.c_str(), text.c_str() + text.size());
     dwParseMs = ::GetTickCount() - dwStart;
+    step("parsed");
     CKTPMarkupBuilder builder(pContext);
     pRoot = builder.Parse(&parser);
+    step("built");
     outcome = pRoot ? "tree" : "refused: " + NarrowText(static_cast<LPCWSTR>(builder.GetErrorMessage()));
   }
   const DWORD dwLoadMs = ::GetTickCount() - dwStart;
@@ -250,15 +258,17 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
       RouteMessage(pRoot, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
       RouteMessage(pRoot, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
       RouteMessage(pRoot, WM_MOUSELEAVE, 0, 0);
+      step("used at " + std::to_string(available.cx));
     }
     nPaints = window.Show(pRoot);
     outcome += " shown=" + std::to_string(nPaints > 0);
   }
   const DWORD dwUseMs = ::GetTickCount() - dwStart;
+  step("shown");
   KTPMarkupReleaseElement(pRoot);
   KTPMarkupReleaseContext(pContext, TRUE);
   return outcome + " (load " + std::to_string(dwLoadMs) + " ms, parse " + std::to_string(dwParseMs) + " ms, use " +
-         std::to_string(dwUseMs) + " ms, cpu " + std::to_string(ProcessCpuMs() - nCpuStart) + " ms)";
+         std::to_string(dwUseMs) + " ms, cpu " + std::to_string(ProcessCpuMs() - nCpuStart) + " ms;" + steps + ")";
 }
 
 struct DocumentCase {
@@ -267,21 +277,21 @@ struct DocumentCase {
   // "tree", or a regular expression the load error of both back ends must
   // match (it names the limit).
   const char* expected;
-  // The processor's time both back ends may take together.
+  // The processor's time each back end may take.
   ULONGLONG nCpuLimitMs = kDocumentCpuLimitMs;
 };
 
 const std::vector<DocumentCase>& DocumentCases() {
   static const std::vector<DocumentCase> cases = {
-      {"canvas-of-int-range-shapes", &IntRangeCanvas, "tree"},
+      {"canvas-of-int-range-shapes", &IntRangeCanvas, "tree", 1000},
       {"100000-attributes", [] { return ManyAttributes(100000); },
-       "refused: Markup refused: an element carries more than 256 attributes .*"},
+       "refused: Markup refused: an element carries more than 256 attributes .*", 1000},
       {"100000-xml-space-prefixes-on-one-element", [] { return ManyPrefixes(100000); },
-       "refused: Markup refused: an element carries more than 256 attributes .*"},
+       "refused: Markup refused: an element carries more than 256 attributes .*", 1000},
       {"100000-xml-space-prefixes-one-an-element", [] { return ManyPrefixedElements(100000); },
-       "refused: Markup refused: it declares more than 1024 namespaces .*"},
+       "refused: Markup refused: it declares more than 1024 namespaces .*", 1000},
       {"250-nested-buttons", [] { return RepeatText(L"<Button>", 250) + L"x" + RepeatText(L"</Button>", 250); },
-       "tree"},
+       "tree", 4000},
       // Each border clips, and its margins put it past the one around it.
       {"250-nested-clipping-borders-with-margins",
        [] {
@@ -296,15 +306,30 @@ const std::vector<DocumentCase>& DocumentCases() {
          return L"<Border Width='1' Height='1'><TextBlock TextTrimming='WordEllipsis' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Border>";
        },
-       "tree"},
+       "tree", 2500},
+      // A canvas lets its child be as wide as it likes: one line of a million
+      // characters, of which the window shows a few.
+      {"1mb-word-with-word-ellipsis-in-a-1-pixel-canvas",
+       [] {
+         return L"<Canvas Width='1' Height='1'><TextBlock TextTrimming='WordEllipsis' Text='" +
+                std::wstring(1000000, L'W') + L"'/></Canvas>";
+       },
+       "tree", 2500},
+      // A line for every character.
+      {"1mb-word-wrapped-in-a-1-pixel-text-block",
+       [] {
+         return L"<TextBlock TextWrapping='Wrap' Width='1' Height='1'>" + std::wstring(1000000, L'W') +
+                L"</TextBlock>";
+       },
+       "tree", 5000},
       {"100000-runs", [] { return L"<TextBlock>" + RepeatText(L"<Run>ab </Run>", 100000) + L"</TextBlock>"; },
-       "tree", 10000},
+       "tree", 5000},
       {"100000-runs-huge-font",
        [] {
          return L"<TextBlock TextWrapping='Wrap' FontSize='2147483647'>" + RepeatText(L"<Run>ab </Run>", 100000) +
                 L"</TextBlock>";
        },
-       "tree", 15000},
+       "tree", 5000},
   };
   return cases;
 }
@@ -355,7 +380,6 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
     std::printf("%s: %lu ms\n%s", c.name, ::GetTickCount() - dwStart, child.summary.c_str());
     const std::regex expected(std::string(c.expected) == "tree" ? std::string("tree shown=1 .*") : c.expected);
     int nLines = 0;
-    ULONGLONG nCpuMs = 0;
     for (size_t nStart = 0; nStart < child.summary.size();) {
       const size_t nEnd = child.summary.find('\n', nStart);
       const std::string line = child.summary.substr(nStart, nEnd - nStart);
@@ -364,10 +388,10 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
       ASSERT_NE(nColon, std::string::npos) << line;
       EXPECT_TRUE(std::regex_match(line.substr(nColon + 2), expected)) << line.substr(0, 400);
       std::smatch cpu;
-      if (std::regex_search(line, cpu, std::regex("cpu ([0-9]+) ms"))) nCpuMs += std::stoull(cpu[1].str());
+      ASSERT_TRUE(std::regex_search(line, cpu, std::regex("cpu ([0-9]+) ms"))) << line;
+      EXPECT_LE(std::stoull(cpu[1].str()), c.nCpuLimitMs) << "the processor's time of " << line.substr(0, nColon);
       ++nLines;
     }
     EXPECT_EQ(nLines, 2) << "one line per back end";
-    EXPECT_LE(nCpuMs, c.nCpuLimitMs) << "the processor's time of both back ends";
   }
 }

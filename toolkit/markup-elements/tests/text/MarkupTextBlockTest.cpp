@@ -245,6 +245,57 @@ TEST_F(TextBlockTest, MeasuringAgainWithTheSameWidthFormatsOnceUntilInvalidated)
   EXPECT_EQ(pTextBlock->GetFormattedWidth(), -1);
 }
 
+// Lines that neither wrap nor trim do not depend on the width: measuring
+// them at other widths (a window resized) formats once; wrapping or
+// trimming formats for each new width, and every width gets the lines a
+// fresh text block makes for it.
+TEST_F(TextBlockTest, OnlyWrappingOrTrimmingTextIsFormattedAgainForAnotherWidth) {
+  const struct {
+    const char* name;
+    int nWrapping;
+    int nTrimming;
+    int nPrepares;  // for the four widths below
+  } rows[] = {
+      {"no wrap, no trimming", ktpMarkupNoWrap, ktpMarkupTrimmingNone, 1},
+      {"wrap", ktpMarkupWrap, ktpMarkupTrimmingNone, 4},
+      {"no wrap, character ellipsis", ktpMarkupNoWrap, ktpMarkupCharacterEllipsis, 4},
+      {"no wrap, word ellipsis", ktpMarkupNoWrap, ktpMarkupWordEllipsis, 4},
+  };
+  const int widths[] = {60, 0, 1, 100000};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto made = [&](CCountingRun* pRun) {
+      CKTPMarkupTextBlock* pTextBlock = NewTextBlock();
+      pRun->AddRef();
+      EXPECT_TRUE(pTextBlock->GetInlines()->Add(pRun));
+      pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextWrappingProperty, CKTPMarkupEnum::CreateValue(row.nWrapping));
+      pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextTrimmingProperty, CKTPMarkupEnum::CreateValue(row.nTrimming));
+      return pTextBlock;
+    };
+    CKTPMarkupAutoPtr<CCountingRun> pRun(NewCountingRun(L"one two three four"));
+    CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(made(pRun));
+    for (int nWidth : widths) {
+      CKTPMarkupDrawingContext dc(Context());
+      const SIZE size = pTextBlock->MeasureOverride(&dc, nWidth, 100);
+      CKTPMarkupAutoPtr<CCountingRun> pFreshRun(NewCountingRun(L"one two three four"));
+      CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pFresh(made(pFreshRun));
+      const SIZE sizeFresh = pFresh->MeasureOverride(&dc, nWidth, 100);
+      EXPECT_EQ(LinesOf(pTextBlock), LinesOf(pFresh)) << nWidth;
+      EXPECT_EQ(size.cx, sizeFresh.cx) << nWidth;
+      EXPECT_EQ(size.cy, sizeFresh.cy) << nWidth;
+      EXPECT_EQ(pTextBlock->GetFormattedWidth(), nWidth);
+    }
+    EXPECT_EQ(pRun->m_nPrepares, row.nPrepares);
+    // A change of wrapping invalidates the measure, which formats again.
+    const int nPrepares = pRun->m_nPrepares;
+    LayOut(pTextBlock, 60);
+    pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextWrappingProperty,
+                         CKTPMarkupEnum::CreateValue(row.nWrapping == ktpMarkupNoWrap ? ktpMarkupWrap : ktpMarkupNoWrap));
+    LayOut(pTextBlock, 60);
+    EXPECT_GT(pRun->m_nPrepares, nPrepares);
+  }
+}
+
 // Formatting measures each character a bounded number of times, however
 // the text is cut: no piece is measured again from its start per character
 // or per word.
