@@ -199,6 +199,14 @@ class CKTPMarkupTextBlock : public CKTPMarkupFrameworkElement {
   // Measures a merged last segment of the current line once, and corrects
   // the pen.
   void SettleLastSegment(CFormatState& state);
+  // Room for the pieces and lines still to come when the vectors are full:
+  // past the first few thousand, what was made so far scaled by how far
+  // through the content the piece about to be placed stands. A text of a
+  // million lines then grows its vectors a few times instead of doubling
+  // them twenty times, each doubling touching fresh memory as large as all
+  // before it (and a first touch of memory is most of what formatting such
+  // a text costs). Never more than a piece per position.
+  void MakeRoom(CFormatState& state, const CLineSegment& next);
   void ClearLines();
   // The text block's own runs (a space for empty lines, "..." for trimmed
   // ones), made on first use; they inherit the text block's font.

@@ -256,6 +256,10 @@ class CSegmentQueue {
   size_t m_nHead = 0;
 };
 
+// How many pieces a formatting makes before it sizes the room for the rest
+// by how far through the content it has come.
+constexpr size_t kFormatEstimateFrom = 4096;
+
 // What formatting needs room for, kept by the text block from one
 // formatting to the next: a text of 100,000 runs takes megabytes of it, and
 // memory given back to the system and asked for again costs a page fault
@@ -297,6 +301,10 @@ struct CKTPMarkupTextBlock::CFormatState {
   std::vector<CInlineContent>& contents;
   BOOL bSpacePrepared = FALSE;
   BOOL bEllipsisPrepared = FALSE;
+  // The positions of all contents together, and how far through them the
+  // formatting has come (0 to 1), for MakeRoom.
+  size_t nPositions = 0;
+  double dProgress = 0;
 
   const CInlineContent* ContentOf(const CLineSegment& segment) const {
     return segment.nTable >= 0 ? &contents[static_cast<size_t>(segment.nTable)] : nullptr;
@@ -393,6 +401,7 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
       pInline->PrepareMeasure(pDC);
       state.contents.emplace_back(pInline);
     }
+    for (const CInlineContent& content : state.contents) state.nPositions += static_cast<size_t>(content.Count());
     KTPMarkupLoadPrefixWidths(pDC, state.contents, m_pFormatBuffers->extents);
     for (size_t i = 0; i < state.contents.size(); ++i) FormatInline(state, static_cast<int>(i));
   }
@@ -532,8 +541,30 @@ void CKTPMarkupTextBlock::PlaceSegment(CFormatState& state, CLineSegment& segmen
   segment.y = state.fPenY;
   segment.nLine = static_cast<int>(m_lines.size());
   state.fPenX += segment.cx;
+  MakeRoom(state, segment);
   m_segments.push_back(std::move(segment));
   ++state.line.nSegments;
+}
+
+void CKTPMarkupTextBlock::MakeRoom(CFormatState& state, const CLineSegment& next) {
+  if (m_segments.size() < m_segments.capacity() && m_lines.size() < m_lines.capacity()) return;
+  if (const CInlineContent* pContent = state.ContentOf(next)) {
+    const double dInside = pContent->Count() > 0 ? static_cast<double>(next.nStartIndex) / pContent->Count() : 0.0;
+    state.dProgress = (next.nTable + dInside) / static_cast<double>(state.contents.size());
+  }
+  // Both hold at most a piece per position, and a few of the text block's own.
+  const size_t nMost = state.nPositions + state.contents.size() + 4;
+  auto grow = [&](auto& items) {
+    const size_t nSize = items.size();
+    if (nSize < items.capacity()) return;
+    size_t nRoom = std::max<size_t>(nSize * 2, 16);
+    // Far enough in, the rest is taken to go as it went so far.
+    if (nSize >= kFormatEstimateFrom && state.dProgress > 0)
+      nRoom = std::max(nRoom, static_cast<size_t>(static_cast<double>(nSize) / state.dProgress * 1.125) + 16);
+    items.reserve(std::max(nSize + 1, std::min(nRoom, nMost)));
+  };
+  grow(m_segments);
+  grow(m_lines);
 }
 
 void CKTPMarkupTextBlock::SettleLastSegment(CFormatState& state) {
@@ -592,6 +623,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
   segment.y = state.fPenY;
   segment.nLine = static_cast<int>(m_lines.size());
   state.fPenX += segment.cx;
+  MakeRoom(state, segment);
   m_segments.push_back(std::move(segment));
   ++state.line.nSegments;
   state.line.bWrapped = TRUE;

@@ -296,6 +296,40 @@ TEST_F(TextBlockTest, OnlyWrappingOrTrimmingTextIsFormattedAgainForAnotherWidth)
   }
 }
 
+// A text with a line for every character (wrapped in a box narrower than
+// one) holds its pieces and lines in about the room they need: growing them
+// by doubling would touch memory twice their size, and the first touch of
+// memory is most of what formatting such a text costs. Whatever the text
+// looks like at its start, the room stays within a piece per character.
+TEST_F(TextBlockTest, ALineForEveryCharacterTakesAboutTheRoomItsLinesNeed) {
+  std::wstring blanksFirst;
+  for (int i = 0; i < 20000; ++i) blanksFirst += L"W ";
+  const struct {
+    const char* name;
+    std::wstring text;
+    double dMostRoom;  // for the pieces and lines there are
+  } rows[] = {
+      {"one word", std::wstring(70000, L'W'), 1.25},
+      // The first third has a line for every other character.
+      {"a word after many short ones", blanksFirst + std::wstring(70000, L'W'), 2.0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(NewTextBlock());
+    pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextWrappingProperty, CKTPMarkupEnum::CreateValue(ktpMarkupWrap));
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pRun(NewRun(row.text.c_str()));
+    pRun->AddRef();
+    ASSERT_TRUE(pTextBlock->GetInlines()->Add(pRun));
+    LayOut(pTextBlock, 1);
+    const auto& segments = pTextBlock->GetSegments();
+    const auto& lines = pTextBlock->GetLines();
+    ASSERT_GE(lines.size(), 70000u);
+    EXPECT_LE(static_cast<double>(segments.capacity()), row.dMostRoom * static_cast<double>(segments.size()));
+    EXPECT_LE(static_cast<double>(lines.capacity()), row.dMostRoom * static_cast<double>(lines.size()));
+    EXPECT_LE(segments.capacity(), row.text.size() + 8);
+  }
+}
+
 // Formatting measures each character a bounded number of times, however
 // the text is cut: no piece is measured again from its start per character
 // or per word.
