@@ -10,8 +10,9 @@
 // least one), with "WrapWithOverflow" it overflows its line, with "NoWrap"
 // only line feeds break, and "TextTrimming" may then cut a line with "...".
 // The lines are kept until the width changes or the measure is invalidated
-// (formatting again with the same width touches nothing; lines that neither
-// wrap nor trim are kept at any width). Arranging aligns
+// (formatting again with the same width touches nothing, and neither does
+// another width for which every break and trim would fall where it fell:
+// lines that neither wrap nor trim are kept at any width). Arranging aligns
 // the lines ("TextAlignment"; "Justify" spreads wrapped lines over the
 // width) and puts every piece on its line's common baseline; drawing paints
 // the pieces with their fonts, colours, backgrounds and decorations;
@@ -250,8 +251,13 @@ class CKTPMarkupTextBlock : public CKTPMarkupFrameworkElement {
   std::vector<CLine> m_lines;
   std::vector<CLineSegment> m_segments;
   int m_nFormattedWidth = -1;
-  // The lines were made without wrapping or trimming: any width has them.
-  BOOL m_bFormattedForAnyWidth = FALSE;
+  // The rules the lines were made by, and the widths [from, below) that
+  // give the same lines by them.
+  int m_nFormattedWrapping = ktpMarkupNoWrap;
+  int m_nFormattedTrimming = ktpMarkupTrimmingNone;
+  BOOL m_bFormattedJustify = FALSE;
+  LONGLONG m_nLinesFrom = 0;
+  LONGLONG m_nLinesBelow = 0;
   SIZE m_szFormatted = {};
   // The room formatting takes, kept for the next formatting's use.
   CFormatBuffers* m_pFormatBuffers = nullptr;

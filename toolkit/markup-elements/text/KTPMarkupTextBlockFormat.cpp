@@ -25,6 +25,7 @@
 //   its prefixes are measured in one pass together with those of the runs
 //   around it in the same font.
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -285,6 +286,10 @@ struct CKTPMarkupTextBlock::CFormatState {
 
   CKTPMarkupDrawingContext* pDC = nullptr;
   int nWidth = 0;
+  // The widths that decide as nWidth does: every decision formatting makes
+  // on the width asks Exceeds, which narrows them to [nFitsFrom, nFitsBelow).
+  LONGLONG nFitsFrom = LLONG_MIN;
+  LONGLONG nFitsBelow = LLONG_MAX;
   int nWrapping = ktpMarkupNoWrap;
   int nTrimming = ktpMarkupTrimmingNone;
   BOOL bJustify = FALSE;
@@ -305,6 +310,16 @@ struct CKTPMarkupTextBlock::CFormatState {
   // formatting has come (0 to 1), for MakeRoom.
   size_t nPositions = 0;
   double dProgress = 0;
+
+  // Whether an extent passes the width.
+  BOOL Exceeds(LONGLONG nExtent) {
+    if (nExtent > nWidth) {
+      nFitsBelow = std::min(nFitsBelow, nExtent);
+      return TRUE;
+    }
+    nFitsFrom = std::max(nFitsFrom, nExtent);
+    return FALSE;
+  }
 
   const CInlineContent* ContentOf(const CLineSegment& segment) const {
     return segment.nTable >= 0 ? &contents[static_cast<size_t>(segment.nTable)] : nullptr;
@@ -373,18 +388,22 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
     state.nTrimming = GetTextTrimming();
     state.bJustify = FALSE;
   }
-  // Lines that neither wrap nor trim are the same at every width: a long
-  // text measured at several widths (a window resized, a panel that
-  // measures twice) is formatted once.
-  const BOOL bAnyWidth = state.nWrapping == ktpMarkupNoWrap && state.nTrimming == ktpMarkupTrimmingNone;
+  // The lines are those of any width for which every decision on the width
+  // comes out as it did: a text measured at several widths (a window
+  // resized, a panel that measures twice) is formatted again only when its
+  // lines could change (never, when it neither wraps nor trims).
+  const BOOL bSameRules = state.nWrapping == m_nFormattedWrapping && state.nTrimming == m_nFormattedTrimming &&
+                          state.bJustify == m_bFormattedJustify;
   if (m_nFormattedWidth >= 0 && !pDC->IsRemeasureRequired() &&
-      (nWidth == m_nFormattedWidth || (bAnyWidth && m_bFormattedForAnyWidth))) {
+      (nWidth == m_nFormattedWidth || (bSameRules && nWidth >= m_nLinesFrom && nWidth < m_nLinesBelow))) {
     m_nFormattedWidth = nWidth;
     return;
   }
 
   m_nFormattedWidth = nWidth;
-  m_bFormattedForAnyWidth = bAnyWidth;
+  m_nFormattedWrapping = state.nWrapping;
+  m_nFormattedTrimming = state.nTrimming;
+  m_bFormattedJustify = state.bJustify;
   ClearLines();
   CKTPMarkupInline* pFirst = nullptr;
   if (m_pInlines && m_pInlines->GetCount() > 0) {
@@ -408,6 +427,8 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
   FlushPendingSegments(state);
   FinishLine(state);
 
+  m_nLinesFrom = state.nFitsFrom;
+  m_nLinesBelow = state.nFitsBelow;
   if (pDC->IsRemeasureRequired()) m_nFormattedWidth = -1;
   m_szFormatted = SIZE{KTPMarkupTextTrunc(state.fMaxLineWidth), KTPMarkupTextTrunc(state.fPenY)};
 }
@@ -487,7 +508,7 @@ void CKTPMarkupTextBlock::FlushPendingSegments(CFormatState& state) {
     // The whole queue (one word, maybe spread over several inlines) moves
     // to the next line together.
     const float fQueued = state.pending.SumOfWidths();
-    if (KTPMarkupTextTrunc(state.fPenX + fQueued) > state.nWidth) {
+    if (state.Exceeds(KTPMarkupTextTrunc(state.fPenX + fQueued))) {
       state.line.bWrapped = TRUE;
       FinishLine(state);
     }
@@ -513,7 +534,7 @@ void CKTPMarkupTextBlock::FlushPendingSegments(CFormatState& state) {
       }
     }
     if (state.nWrapping == ktpMarkupWrap && !segment.IsEmpty() && segment.nTable >= 0 &&
-        (segment.bWidthPending || KTPMarkupTextTrunc(segment.cx + state.fPenX) > state.nWidth)) {
+        (segment.bWidthPending || state.Exceeds(KTPMarkupTextTrunc(segment.cx + state.fPenX)))) {
       if (BreakBetweenCharacters(state, segment)) continue;
     }
     PlaceSegment(state, segment);
@@ -587,7 +608,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
   auto fits = [&](int k) {
     const Gdiplus::SizeF size = state.MeasureIndexes(segment, nFirst, nFirst + k);
     if (k == 1) sizeFirst = size;
-    if (KTPMarkupTextTrunc(size.Width + state.fPenX) > state.nWidth) return false;
+    if (state.Exceeds(KTPMarkupTextTrunc(size.Width + state.fPenX))) return false;
     // Fitting lengths are tried in growing order: the last is the piece's.
     sizeFit = size;
     return true;
@@ -639,7 +660,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
 void CKTPMarkupTextBlock::FinishLine(CFormatState& state) {
   if (state.line.nSegments == 0) return;
   SettleLastSegment(state);
-  if (state.nTrimming != ktpMarkupTrimmingNone && KTPMarkupTextTrunc(state.fPenX) > state.nWidth) TrimLine(state);
+  if (state.nTrimming != ktpMarkupTrimmingNone && state.Exceeds(KTPMarkupTextTrunc(state.fPenX))) TrimLine(state);
 
   CLine& line = state.line;
   const size_t nFirst = static_cast<size_t>(line.nFirstSegment);
@@ -678,8 +699,8 @@ void CKTPMarkupTextBlock::TrimLine(CFormatState& state) {
   CLineSegment ellipsis(pRun, pRun->GetFirstPosition());
   for (int i = 0; i < 3; ++i) pRun->GetNextPosition(ellipsis.nEnd);
   state.Measure(ellipsis);
-  const LONGLONG nAvail = static_cast<LONGLONG>(state.nWidth) - KTPMarkupTextTrunc(ellipsis.cx);
-  auto fitsAt = [&](double dWidth) { return KTPMarkupTextTrunc(dWidth) <= nAvail; };
+  const LONGLONG nEllipsis = KTPMarkupTextTrunc(ellipsis.cx);
+  auto fitsAt = [&](double dWidth) { return !state.Exceeds(KTPMarkupTextTrunc(dWidth) + nEllipsis); };
 
   const size_t nFirst = static_cast<size_t>(state.line.nFirstSegment);
   const size_t nEnd = nFirst + static_cast<size_t>(state.line.nSegments);

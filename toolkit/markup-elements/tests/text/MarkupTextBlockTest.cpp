@@ -245,23 +245,24 @@ TEST_F(TextBlockTest, MeasuringAgainWithTheSameWidthFormatsOnceUntilInvalidated)
   EXPECT_EQ(pTextBlock->GetFormattedWidth(), -1);
 }
 
-// Lines that neither wrap nor trim do not depend on the width: measuring
-// them at other widths (a window resized) formats once; wrapping or
-// trimming formats for each new width, and every width gets the lines a
-// fresh text block makes for it.
-TEST_F(TextBlockTest, OnlyWrappingOrTrimmingTextIsFormattedAgainForAnotherWidth) {
+// A text measured at another width is formatted again only when its lines
+// could differ there: lines that neither wrap nor trim never do, and a text
+// wrapped or trimmed at 0, 1 and 2 pixels (every character wider than that)
+// or at 100,000 and 100,001 pixels keeps its lines. Every width gets the
+// lines a fresh text block makes for it.
+TEST_F(TextBlockTest, TextIsFormattedAgainOnlyForAWidthWhereItsLinesCouldDiffer) {
   const struct {
     const char* name;
     int nWrapping;
     int nTrimming;
-    int nPrepares;  // for the four widths below
+    int nMostPrepares;  // for the eight widths below
   } rows[] = {
       {"no wrap, no trimming", ktpMarkupNoWrap, ktpMarkupTrimmingNone, 1},
-      {"wrap", ktpMarkupWrap, ktpMarkupTrimmingNone, 4},
-      {"no wrap, character ellipsis", ktpMarkupNoWrap, ktpMarkupCharacterEllipsis, 4},
-      {"no wrap, word ellipsis", ktpMarkupNoWrap, ktpMarkupWordEllipsis, 4},
+      {"wrap", ktpMarkupWrap, ktpMarkupTrimmingNone, 5},
+      {"no wrap, character ellipsis", ktpMarkupNoWrap, ktpMarkupCharacterEllipsis, 5},
+      {"no wrap, word ellipsis", ktpMarkupNoWrap, ktpMarkupWordEllipsis, 5},
   };
-  const int widths[] = {60, 0, 1, 100000};
+  const int widths[] = {60, 0, 1, 2, 59, 61, 100000, 100001};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     auto made = [&](CCountingRun* pRun) {
@@ -285,7 +286,7 @@ TEST_F(TextBlockTest, OnlyWrappingOrTrimmingTextIsFormattedAgainForAnotherWidth)
       EXPECT_EQ(size.cy, sizeFresh.cy) << nWidth;
       EXPECT_EQ(pTextBlock->GetFormattedWidth(), nWidth);
     }
-    EXPECT_EQ(pRun->m_nPrepares, row.nPrepares);
+    EXPECT_LE(pRun->m_nPrepares, row.nMostPrepares);
     // A change of wrapping invalidates the measure, which formats again.
     const int nPrepares = pRun->m_nPrepares;
     LayOut(pTextBlock, 60);
@@ -421,20 +422,26 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
       pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextAlignmentProperty,
                            CKTPMarkupEnum::CreateValue(ktpMarkupTextAlignJustify));
     CKTPMarkupDrawingContext dc(Context());
-    pTextBlock->MeasureOverride(&dc, nWidth, 100);
-
-    const PlainLines expected = FormatPlainly(dc, pRun, text, nWidth, mode.nWrapping, mode.nTrimming, mode.bJustify);
-    const PlainLines actual = PlainLinesOf(pTextBlock, pRun);
-    ASSERT_EQ(actual, expected) << "case " << nCase << ", width " << nWidth << ", wrapping " << mode.nWrapping
-                                << ", trimming " << mode.nTrimming << ", justify " << mode.bJustify << ": \""
-                                << Narrow(text) << "\"";
-    ++nCompared;
-    for (const PlainLine& line : actual) {
-      nWrapped += line.bWrapped;
-      nTrimmed += !line.pieces.empty() && line.pieces.back().nStart < 0 && mode.nTrimming != 0;
+    // The same text block measured again at widths near and far, as a
+    // window being resized does: each gets its own lines, whether they were
+    // made again or kept.
+    const int nOther = std::uniform_int_distribution<int>(0, 160)(random);
+    for (const int nMeasured : {nWidth, nWidth + 1, std::max(0, nWidth - 1), nOther}) {
+      pTextBlock->MeasureOverride(&dc, nMeasured, 100);
+      const PlainLines expected =
+          FormatPlainly(dc, pRun, text, nMeasured, mode.nWrapping, mode.nTrimming, mode.bJustify);
+      const PlainLines actual = PlainLinesOf(pTextBlock, pRun);
+      ASSERT_EQ(actual, expected) << "case " << nCase << ", width " << nMeasured << " after " << nWidth
+                                  << ", wrapping " << mode.nWrapping << ", trimming " << mode.nTrimming
+                                  << ", justify " << mode.bJustify << ": \"" << Narrow(text) << "\"";
+      ++nCompared;
+      for (const PlainLine& line : actual) {
+        nWrapped += line.bWrapped;
+        nTrimmed += !line.pieces.empty() && line.pieces.back().nStart < 0 && mode.nTrimming != 0;
+      }
     }
   }
-  EXPECT_EQ(nCompared, 480);
+  EXPECT_EQ(nCompared, 4 * 480);
   // The cases reach the breaking and the trimming.
   EXPECT_GT(nWrapped, 50);
   EXPECT_GT(nTrimmed, 10);
