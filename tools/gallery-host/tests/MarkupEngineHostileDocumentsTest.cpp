@@ -18,11 +18,13 @@
 // the hangs, not a slow machine. Beside it each back end is held to a limit
 // of the processor's time, which the child counts itself (so that other
 // work on the machine does not count) and writes with what it had taken at
-// the end of each step: about two and a half times what the case takes on
-// a quiet machine and never above five seconds, so that a cost that grew
-// with the square of the nesting, a system call and heap block per run, or
-// a million characters laid out for every paint fails the case when it
-// comes back, while a machine busy with other work still passes it.
+// the end of each step: for each back end about two and a half times what
+// the case takes there on a quiet machine and never above five seconds
+// (what the GDI+ back end costs in a case is no excuse for GDI to slide
+// back), so that a cost that grew with the square of the nesting, a system
+// call and heap block per run, or a million characters laid out for every
+// paint fails the case when it comes back, while a machine busy with other
+// work still passes it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -277,21 +279,22 @@ struct DocumentCase {
   // "tree", or a regular expression the load error of both back ends must
   // match (it names the limit).
   const char* expected;
-  // The processor's time each back end may take.
-  ULONGLONG nCpuLimitMs = kDocumentCpuLimitMs;
+  // The processor's time the GDI and the GDI+ back end may take.
+  ULONGLONG nGdiCpuLimitMs = kDocumentCpuLimitMs;
+  ULONGLONG nGdiPlusCpuLimitMs = kDocumentCpuLimitMs;
 };
 
 const std::vector<DocumentCase>& DocumentCases() {
   static const std::vector<DocumentCase> cases = {
-      {"canvas-of-int-range-shapes", &IntRangeCanvas, "tree", 1000},
+      {"canvas-of-int-range-shapes", &IntRangeCanvas, "tree", 1000, 1000},
       {"100000-attributes", [] { return ManyAttributes(100000); },
-       "refused: Markup refused: an element carries more than 256 attributes .*", 1000},
+       "refused: Markup refused: an element carries more than 256 attributes .*", 1000, 1000},
       {"100000-xml-space-prefixes-on-one-element", [] { return ManyPrefixes(100000); },
-       "refused: Markup refused: an element carries more than 256 attributes .*", 1000},
+       "refused: Markup refused: an element carries more than 256 attributes .*", 1000, 1000},
       {"100000-xml-space-prefixes-one-an-element", [] { return ManyPrefixedElements(100000); },
-       "refused: Markup refused: it declares more than 1024 namespaces .*", 1000},
+       "refused: Markup refused: it declares more than 1024 namespaces .*", 1000, 1000},
       {"250-nested-buttons", [] { return RepeatText(L"<Button>", 250) + L"x" + RepeatText(L"</Button>", 250); },
-       "tree", 4000},
+       "tree", 1000, 3000},
       // Each border clips, and its margins put it past the one around it.
       {"250-nested-clipping-borders-with-margins",
        [] {
@@ -300,13 +303,13 @@ const std::vector<DocumentCase>& DocumentCases() {
                            250) +
                 L"<TextBlock Text='x'/>" + RepeatText(L"</Border>", 250);
        },
-       "tree", 3500},
+       "tree", 500, 3000},
       {"1mb-word-with-word-ellipsis-in-a-1-pixel-box",
        [] {
          return L"<Border Width='1' Height='1'><TextBlock TextTrimming='WordEllipsis' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Border>";
        },
-       "tree", 2500},
+       "tree", 1500, 3000},
       // A canvas lets its child be as wide as it likes: one line of a million
       // characters, of which the window shows a few.
       {"1mb-word-with-word-ellipsis-in-a-1-pixel-canvas",
@@ -314,22 +317,22 @@ const std::vector<DocumentCase>& DocumentCases() {
          return L"<Canvas Width='1' Height='1'><TextBlock TextTrimming='WordEllipsis' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Canvas>";
        },
-       "tree", 2500},
+       "tree", 1500, 2500},
       // A line for every character.
       {"1mb-word-wrapped-in-a-1-pixel-text-block",
        [] {
          return L"<TextBlock TextWrapping='Wrap' Width='1' Height='1'>" + std::wstring(1000000, L'W') +
                 L"</TextBlock>";
        },
-       "tree", 5000},
+       "tree", 4000, 4000},
       {"100000-runs", [] { return L"<TextBlock>" + RepeatText(L"<Run>ab </Run>", 100000) + L"</TextBlock>"; },
-       "tree", 5000},
+       "tree", 5000, 5000},
       {"100000-runs-huge-font",
        [] {
          return L"<TextBlock TextWrapping='Wrap' FontSize='2147483647'>" + RepeatText(L"<Run>ab </Run>", 100000) +
                 L"</TextBlock>";
        },
-       "tree", 5000},
+       "tree", 5000, 5000},
   };
   return cases;
 }
@@ -389,7 +392,9 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
       EXPECT_TRUE(std::regex_match(line.substr(nColon + 2), expected)) << line.substr(0, 400);
       std::smatch cpu;
       ASSERT_TRUE(std::regex_search(line, cpu, std::regex("cpu ([0-9]+) ms"))) << line;
-      EXPECT_LE(std::stoull(cpu[1].str()), c.nCpuLimitMs) << "the processor's time of " << line.substr(0, nColon);
+      const std::string backEnd = line.substr(0, nColon);
+      EXPECT_LE(std::stoull(cpu[1].str()), backEnd == "gdi+" ? c.nGdiPlusCpuLimitMs : c.nGdiCpuLimitMs)
+          << "the processor's time of " << backEnd;
       ++nLines;
     }
     EXPECT_EQ(nLines, 2) << "one line per back end";
