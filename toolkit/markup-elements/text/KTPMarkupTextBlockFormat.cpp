@@ -582,7 +582,8 @@ void CKTPMarkupTextBlock::MakeRoom(CFormatState& state, const CLineSegment& next
     // Far enough in, the rest is taken to go as it went so far.
     if (nSize >= kFormatEstimateFrom && state.dProgress > 0)
       nRoom = std::max(nRoom, static_cast<size_t>(static_cast<double>(nSize) / state.dProgress * 1.125) + 16);
-    items.reserve(std::max(nSize + 1, std::min(nRoom, nMost)));
+    // Should the bound ever be passed, the vector doubles as it would.
+    items.reserve(nSize < nMost ? std::min(nRoom, nMost) : nSize * 2);
   };
   grow(m_segments);
   grow(m_lines);
