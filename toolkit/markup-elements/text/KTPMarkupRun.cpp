@@ -255,13 +255,15 @@ int KTPMarkupShownLength(CKTPMarkupDrawingContext* pDC, LPCWSTR lpszText, int nL
   if (rc.right <= rcClip.right) return nLength;
   const LONGLONG nRoom = static_cast<LONGLONG>(rcClip.right) - rc.left;
   if (nRoom <= 0) return 0;
+  // Twice the room and more: a string drawn whole may stand its characters
+  // closer than the measurement of its start says (Wine's GDI does), and
+  // what the edge cuts must still be among what is drawn.
+  const double dReach = 2.0 * static_cast<double>(nRoom) + 64.0;
   const int nFit = KTPMarkupLongestFit(nLength, [&](int k) {
     Gdiplus::SizeF size(0.0f, 0.0f);
     pDC->MeasureString(lpszText, k, &size);
-    return static_cast<double>(size.Width) <= static_cast<double>(nRoom);
+    return static_cast<double>(size.Width) <= dReach;
   });
-  // The character the edge cuts, and one more whose overhang may reach
-  // back over it.
   return std::min(nLength, nFit + 2);
 }
 

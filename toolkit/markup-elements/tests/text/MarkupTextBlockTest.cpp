@@ -702,6 +702,67 @@ TEST_F(TextBlockTest, BackgroundsAndTheDefaultColourArePainted) {
   canvas.SaveForViewing("backgrounds");
 }
 
+// A line thousands of characters long is drawn only as far as the clip
+// shows it (the system lays out every character it is given, however few
+// it shows: a million-character word cost seconds a paint on GDI+), and
+// what is shown is what drawing the whole line shows there, on both back
+// ends.
+TEST_F(TextBlockTest, ALongLineIsDrawnOnlyAsFarAsTheClipShowsItAndLooksTheSame) {
+  // A drawing context that counts the characters it is asked to draw.
+  struct CCountingDC : CKTPMarkupDrawingContext {
+    using CKTPMarkupDrawingContext::CKTPMarkupDrawingContext;
+    void DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pRect) override {
+      m_nDrawn += nLength;
+      CKTPMarkupDrawingContext::DrawTextLine(lpszText, nLength, pRect);
+    }
+    int m_nDrawn = 0;
+  };
+  std::wstring text;
+  while (text.size() < 4000) text += L"Wrapped lines of words, each a little longer: Mmm Www Iii. ";
+  for (const BOOL bGdiPlus : {FALSE, TRUE}) {
+    SCOPED_TRACE(bGdiPlus ? "GDI+" : "GDI");
+    Context()->EnableGdiPlus(bGdiPlus);
+    CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(NewTextBlock());
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pRun(NewRun(text.c_str()));
+    pRun->AddRef();
+    ASSERT_TRUE(pTextBlock->GetInlines()->Add(pRun));
+    CTestCanvas shown(200, 30), whole(200, 30);
+    int nDrawn = 0;
+    {
+      CCountingDC dc(Context(), shown.GetDC());
+      pTextBlock->Measure(&dc, 0x7FFFFFFF, 30);
+      pTextBlock->Arrange(RECT{0, 0, 200, 30});
+      pTextBlock->Render(&dc);
+      nDrawn = dc.m_nDrawn;
+    }
+    ASSERT_EQ(pTextBlock->GetSegments().size(), 1u) << "one piece";
+    EXPECT_LT(nDrawn, 200) << "characters drawn for 200 pixels of a line of " << text.size();
+    {
+      // The whole line, as the run drew it before.
+      CKTPMarkupDrawingContext dc(Context(), whole.GetDC());
+      dc.SetFont(pRun->GetFont());
+      CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pColour(
+          new CKTPMarkupSolidColorBrush(Context()->GetDefaultTextColor()));
+      dc.SetTextColor(pColour);
+      const CKTPMarkupTextBlock::CLineSegment& segment = pTextBlock->GetSegments()[0];
+      const RECT rc = {0, 0, static_cast<int>(segment.cx), static_cast<int>(segment.cy)};
+      dc.DrawTextLine(text.c_str(), static_cast<int>(text.size()), &rc);
+      dc.SetTextColor(nullptr);
+      dc.SetFont(nullptr);
+    }
+    int nDifferent = 0, nInk = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        nDifferent += shown.Pixel(x, y) != whole.Pixel(x, y);
+        nInk += shown.Pixel(x, y) != RGB(255, 255, 255);
+      }
+    }
+    EXPECT_EQ(nDifferent, 0);
+    EXPECT_GT(nInk, 200) << "the text was drawn";
+    shown.SaveForViewing(bGdiPlus ? "long-line-shown-gdiplus" : "long-line-shown-gdi");
+  }
+}
+
 // ---- the markup tooltip look ------------------------------------------------------------------------
 
 // The look that shows markup lays out and draws its text block: far
