@@ -49,12 +49,14 @@ class CKTPMarkupRun : public CKTPMarkupInline {
   // cut to fit; a size is bounded to kMaxFontHeight pixels either way.
   virtual void GetLogFont(LOGFONTW* pLogFont);
 
-  // The tallest font a run asks the system for: a glyph of it fills a 4K
-  // screen, while the system's rasterisers spend seconds on every glyph of
-  // a larger one (100,000 runs at a size of 2147483647 took minutes to lay
-  // out and draw on GDI+; 10,000 at 16,384 pixels still took half a minute,
-  // at 4,096 two seconds).
-  static constexpr int kMaxFontHeight = 4096;
+  // The tallest font a run asks the system for: a line of it is taller than
+  // a 4K screen, while the system's rasterisers spend time that grows with
+  // the square of the size on every glyph drawn (100,000 runs at a size of
+  // 2147483647 took minutes to lay out and draw on GDI+; 10,000 at 16,384
+  // pixels still took half a minute; GDI+ drew one glyph of 4,096 pixels in
+  // a third of a second however little of it a window showed, one of 2,048
+  // in a tenth).
+  static constexpr int kMaxFontHeight = 2048;
 
   // ---- values ----
   // The text; an empty string when unset.
