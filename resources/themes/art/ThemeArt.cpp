@@ -514,14 +514,21 @@ int main(int argc, char** argv) try {
       auto it = std::find_if(given.begin(), given.end(),
                              [&](const IniEntry& e) { return e.section == key.section && e.key == key.key; });
       const std::string role = "flat." + key.role;
+      const std::string towards = key.towards.empty() ? "" : "flat." + key.towards;
+      const bool fades = !towards.empty();
       if (it != given.end()) entries.push_back(*it);
       else if (!key.role.empty() && key.role[0] == '=') entries.push_back({key.section, key.key, key.role.substr(1)});
-      else if (!key.role.empty() && theme.Has(role))
+      else if (!key.role.empty() && theme.Has(role) && !fades)
         entries.push_back({key.section, key.key,
                            theme.Text(role) == "none" ? "-1" : IniColour(theme.Col(role).Rgb24())});
+      else if (fades && theme.Has(role) && theme.Has(towards) && theme.Text(role) != "none" &&
+               theme.Text(towards) != "none")
+        entries.push_back({key.section, key.key, IniColour(theme.Col(role).Mix(theme.Col(towards), key.fade).Rgb24())});
       else
         errors.push_back("[" + key.section + "] " + key.key + ": no value in " + opt.description +
-                         (key.role.empty() ? "" : " (nor its colour " + role + ")"));
+                         (key.role.empty() ? ""
+                                           : " (nor its colour " + role +
+                                                 (fades ? " faded towards " + towards : "") + ")"));
     }
   }
   for (const ThemeKey& key : flat ? std::vector<ThemeKey>{} : ThemeKeys()) {

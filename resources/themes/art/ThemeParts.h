@@ -75,9 +75,13 @@ const std::vector<ThemeKey>& ThemeKeys();
 // A key of the flat themes (descriptions with "flat = 1": an INI, no
 // images). Its value is the description's own "Section/Key" line when it
 // has one, else its palette colour "flat.ROLE"; a role starting with '='
-// is the value itself.
+// is the value itself. With a second role `towards`, the colour is ROLE's
+// moved the fraction `fade` of the way to that role's colour (a text
+// dimmed towards the face it stands on).
 struct FlatKey {
   std::string section, key, role;
+  std::string towards = {};
+  float fade = 0.0f;
 };
 const std::vector<FlatKey>& FlatKeys();
 // The flat INIs' scroll-bar, progress, slider and gallery keys

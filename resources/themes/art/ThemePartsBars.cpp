@@ -38,17 +38,25 @@ void AddBarKeys(std::vector<ThemeKey>& keys) {
 
 // The flat looks' bars from each flat theme's palette: the status bar is a
 // strip of the accent with the text on it, its button panes lighter when
-// hot and darker when pressed or checked; the message bar a pale band of
+// hot and darker when pressed or checked, a disabled pane's text the text
+// faded 40% towards the strip (dimmer, and still read on it, which the
+// lighter accent of the hot face was not); the message bar a pale band of
 // the hot colour with framed buttons on the face.
 void AddBarFlatKeys(std::vector<FlatKey>& keys) {
   auto add = [&keys](const char* section, std::initializer_list<std::pair<const char*, const char*>> pairs) {
     for (const auto& [key, role] : pairs) keys.push_back({section, key, role});
   };
   add("CommandBars.StatusBar",
-      {{"TextColor", "textOnAccent"},       {"TextGrayColor", "accentHot"},     {"BackgroundColor", "accent"},
-       {"ButtonBack", "accent"},            {"ButtonBackChecked", "pressed"},   {"ButtonBackPushed", "pressed"},
-       {"ButtonBackHighlight", "accentHot"}, {"ButtonTextChecked", "pressedText"},
-       {"ButtonTextPushed", "pressedText"}, {"ButtonTextHighlight", "textOnAccent"}});
+      {{"TextColor", "textOnAccent"},
+       {"BackgroundColor", "accent"},
+       {"ButtonBack", "accent"},
+       {"ButtonBackChecked", "pressed"},
+       {"ButtonBackPushed", "pressed"},
+       {"ButtonBackHighlight", "accentHot"},
+       {"ButtonTextChecked", "pressedText"},
+       {"ButtonTextPushed", "pressedText"},
+       {"ButtonTextHighlight", "textOnAccent"}});
+  keys.push_back({"CommandBars.StatusBar", "TextGrayColor", "textOnAccent", "accent", 0.4f});
   add("CommandBars.MessageBar",
       {{"Text", "text"},                 {"TextHilite", "textHot"},          {"Back", "hot"},
        {"Border", "border"},             {"ButtonBack", "face"},             {"ButtonBackHilite", "pane"},

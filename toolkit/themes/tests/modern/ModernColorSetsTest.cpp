@@ -33,6 +33,7 @@
 #include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
 #include "toolkit/themes/windows10/KTPCommandBarsNativeWindowsThemes.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
+#include "toolkit/themes/tests/ThemesStoreScope.h"
 
 namespace {
 
@@ -244,20 +245,7 @@ std::map<std::pair<std::wstring, std::wstring>, COLORREF> ReadIniColours(const s
   return colours;
 }
 
-// The store holds the named INI of a module while the scope lives, and is
-// emptied (defaults) after.
-class StoreScope {
- public:
-  StoreScope(HMODULE hModule, const wchar_t* pszIni)
-      : m_bLoaded(KTPResourceImages()->SetHandle(hModule, pszIni) != FALSE) {}
-  ~StoreScope() { KTPResourceImages()->SetHandle(nullptr, nullptr); }
-  StoreScope(const StoreScope&) = delete;
-  StoreScope& operator=(const StoreScope&) = delete;
-  bool IsLoaded() const { return m_bLoaded; }
-
- private:
-  bool m_bLoaded;
-};
+using themes_test::StoreScope;
 
 }  // namespace
 
