@@ -264,6 +264,8 @@ void CKTPStatusBarThemeOffice2013::RefreshMetrics() {
       FadedStatusText(m_clrText.GetStandardColor(), m_clrBackground.GetStandardColor())));
   m_clrGripperLite.SetStandardValue(m_clrBackground);
   m_clrGripperDark.SetStandardValue(m_clrBackground);
+  // The text may have changed under an accent: its faded form follows.
+  RefreshAccentText();
 }
 
 // ---------------------------------------------------------------------------
@@ -293,10 +295,18 @@ void CKTPStatusBarThemeOffice2013::RefreshAccentGripper() {
       CKTPColorManager::MixColors(m_clrBackground, KTPGetColor(COLOR_WINDOWTEXT), 75));
 }
 
+void CKTPStatusBarThemeOffice2013::RefreshAccentText() {
+  // The grey text a style names was chosen for the style's strip, which the
+  // accent replaces; the accent's own colour would hide the text on it.
+  m_clrTextGray.SetCustomValue(m_clrAccent == kStatusNoColor ? kStatusNoColor
+                                                             : FadedStatusText(m_clrText, m_clrAccent));
+}
+
 void CKTPStatusBarThemeOffice2013::ApplyAccentColor(COLORREF clr) {
+  m_clrAccent = clr;
   m_clrBackground.SetCustomValue(clr);
-  m_clrTextGray.SetCustomValue(clr);
   m_clrButtonBack.SetCustomValue(clr);
+  RefreshAccentText();
   if (clr == kStatusNoColor) {
     for (CKTPPaintManagerColor* p : {&m_clrGripperLite, &m_clrGripperDark, &m_clrButtonBackPushed,
                                      &m_clrButtonBackHighlight, &m_clrButtonBackChecked})
@@ -317,17 +327,19 @@ void CKTPStatusBarThemeOffice2013::ApplyAccentColor(COLORREF clr) {
 
 COLORREF CKTPStatusBarThemeOffice2013::GetUniformAccentColor() const {
   // The accent ApplyAccentColor would have given every one of the seven
-  // colours: the strip's three in it, the four shades mixed from it.
-  const COLORREF clr = m_clrTextGray;
+  // colours: the strip's two in it, the gripper and the faces shades mixed
+  // from it. The grey text, which the accent fades from the strip's text,
+  // is not an accent colour: an application may name its own.
+  const COLORREF clr = m_clrBackground;
   if (clr == kStatusNoColor) return kStatusNoColor;
   const COLORREF clrLight = CKTPColorManager::MixColors(clr, KTPGetColor(COLOR_WINDOW), 50);
   const COLORREF clrDark = CKTPColorManager::MixColors(clr, KTPGetColor(COLOR_WINDOWTEXT), 75);
   const struct {
     const CKTPPaintManagerColor* p;
     COLORREF clrExpected;
-  } colours[] = {{&m_clrBackground, clr},        {&m_clrButtonBack, clr},         {&m_clrGripperLite, clrLight},
-                 {&m_clrButtonBackHighlight, clrLight}, {&m_clrGripperDark, clrDark}, {&m_clrButtonBackPushed, clrDark},
-                 {&m_clrButtonBackChecked, clrDark}};
+  } colours[] = {{&m_clrButtonBack, clr},           {&m_clrGripperLite, clrLight},
+                 {&m_clrButtonBackHighlight, clrLight}, {&m_clrGripperDark, clrDark},
+                 {&m_clrButtonBackPushed, clrDark},     {&m_clrButtonBackChecked, clrDark}};
   for (const auto& c : colours)
     if (c.p->GetColor() != c.clrExpected) return kStatusNoColor;
   return clr;
@@ -502,7 +514,8 @@ void CKTPStatusBarThemeVisualStudio2012::DrawGripper(CDC* pDC, CRect rc) {
 void CKTPStatusBarThemeVisualStudio2012::RefreshMetrics() {
   CKTPStatusBarPaintManager::RefreshMetrics();
   m_clrBackground.SetCustomValue(KTPIniColor(L"StatusBar", L"BackgroundColor", RGB(1, 120, 208)));
-  m_clrTextGray.SetCustomValue(KTPIniColor(L"StatusBar", L"TextGrayColor", FadedStatusText(m_clrText, m_clrBackground)));
+  m_clrTextGray.SetCustomValue(
+      KTPIniColor(L"StatusBar", L"TextGrayColor", FadedStatusText(m_clrText, m_clrBackground)));
   m_clrGripperLite.SetCustomValue(KTPIniColor(L"StatusBar", L"GripperLite", RGB(84, 191, 255)));
   m_clrGripperDark.SetCustomValue(KTPIniColor(L"StatusBar", L"GripperDark", RGB(0, 91, 158)));
 }

@@ -19,8 +19,9 @@
 // "CommandBars.StatusBar", or "StatusBar" for the bitmap and Visual Studio
 // 2012 looks) over built-in defaults; on the coloured strips a disabled
 // pane's text, unless the style names it, is the strip's text faded towards
-// the strip (an accent set by SetAccentColor still gives it the accent).
-// UI thread only.
+// the strip, and under an accent set by SetAccentColor always the text
+// faded towards the accent (a pane's own grey colour still wins). UI thread
+// only.
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/common/core/KTPApplication.h"
 
@@ -66,16 +67,22 @@ class CKTPStatusBarThemeOffice2013 : public CKTPStatusBarPaintManager {
   CKTPPaintManagerColor m_clrButtonTextPushed;
 
  protected:
-  // What the accent-following bars share: the strip, its grey text and
-  // button faces in the accent, the gripper and the hot, pressed and checked
-  // faces shades of it (-1 gives the style's colours back); the accent shown
-  // while all seven still hold what that accent gave them, else -1; the
-  // gripper's standard shades
-  // of the background; the gripper as a triangle of dots.
+  // What the accent-following bars share: the strip and its button faces
+  // in the accent, the gripper and the hot, pressed and checked faces
+  // shades of it, the grey text the strip's text faded towards it (-1 gives
+  // the style's colours back); the grey text faded again from the text
+  // while an accent holds (RefreshMetrics calls it after reading the
+  // style's text); the accent shown while the strip, faces and gripper
+  // still hold what that accent gave them, else -1; the gripper's standard
+  // shades of the background; the gripper as a triangle of dots.
   void ApplyAccentColor(COLORREF clr);
+  void RefreshAccentText();
   COLORREF GetUniformAccentColor() const;
   void RefreshAccentGripper();
   void DrawAccentGripper(CDC* pDC, CRect rc);
+
+ private:
+  COLORREF m_clrAccent = static_cast<COLORREF>(-1);  // the accent applied last; -1 none
 };
 
 class CKTPStatusBarThemeNativeWindows10 : public CKTPStatusBarThemeOffice2013 {
@@ -86,11 +93,13 @@ class CKTPStatusBarThemeNativeWindows10 : public CKTPStatusBarThemeOffice2013 {
   void DrawGripper(CDC* pDC, CRect rc) override;
   void RefreshMetrics() override;
 
-  // Colours the bar after an accent: the strip, its grey text and button
-  // faces take it, the gripper and the hot, pressed and checked faces
-  // shades of it. -1 gives the style's colours back.
+  // Colours the bar after an accent: the strip and its button faces take
+  // it, the gripper and the hot, pressed and checked faces shades of it, a
+  // disabled pane's text the strip's text faded towards it. -1 gives the
+  // style's colours back.
   virtual void SetAccentColor(COLORREF clr);
-  // The accent the bar shows, or -1 when its colours are not all one.
+  // The accent the bar's strip, faces and gripper show, or -1 when they do
+  // not all hold what one accent gives them.
   virtual COLORREF GetAccentColor();
 };
 

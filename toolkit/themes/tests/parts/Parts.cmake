@@ -3,7 +3,7 @@
 # painters by pixel, their colours from
 # generated INI texts and the bitmap look's from a style module the tests
 # write (ThemesPartsKit.h), loaded into the process-wide store one at a time;
-# the status bars' text read on its face in every look and
+# the status bars' text read on its face in every look, under an accent and
 # with each generated flat style (linked in: theme_flat_resources).
 kestro_add_gtest(toolkit_themes_parts_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp

@@ -1,7 +1,8 @@
 // The status bars' text as a user reads it on the face under it: every pane
 // state's live text in every look, and a disabled pane's text, dimmer than
-// live text yet legible, in every look without a style and with each
-// generated flat style linked into this program.
+// live text yet legible, in every look without a style, under an accent
+// colour set the ways an application sets one, and with each generated
+// flat style linked into this program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "toolkit/themes/startup/KTPThemesClasses.h"
 #include "toolkit/themes/tests/ThemesPartsKit.h"
 #include "toolkit/themes/tests/ThemesStoreScope.h"
+#include "toolkit/themes/windows10/KTPWindows10Block.h"
 
 using namespace themes_parts_test;
 
@@ -249,6 +251,38 @@ TEST_F(ThemesStatusBarDisabledText, EveryLookIsDimmerYetLegible) {
     FactoryLook look(nTheme);
     ASSERT_NE(look.Get(), nullptr);
     ExpectDimmerYetLegible(look.Get(), look.Label());
+  }
+}
+
+// An accent colour set the ways an application sets one: on the look (the
+// native Windows looks and the later development looks take it into their
+// status strips), or as the application's frame colour (which the later
+// development looks follow). The strip turns to the accent, and a disabled
+// pane's text on it stays dimmer than live text and legible, in every look.
+TEST_F(ThemesStatusBarDisabledText, EveryLookIsDimmerYetLegibleUnderAnAccent) {
+  // Accents on which the strip's white text reads: blue, green, purple.
+  const COLORREF kAccents[] = {RGB(0, 120, 215), RGB(16, 124, 16), RGB(136, 23, 152)};
+  struct How {
+    const char* pszName;
+    bool bOnTheLook;
+    int nStripsInTheAccent;  // the looks whose strip takes it
+  } const kHows[] = {{"set on the look", true, 6}, {"the application's frame colour", false, 4}};
+  for (const How& how : kHows) {
+    for (COLORREF clrAccent : kAccents) {
+      const std::string what = std::string(how.pszName) + " " + IniColor(clrAccent);
+      FrameColourScope frameColour(how.bOnTheLook ? kNoColour : clrAccent);
+      int nInTheAccent = 0;
+      for (int nTheme = 0; nTheme <= kLastTheme; ++nTheme) {
+        FactoryLook look(nTheme);
+        ASSERT_NE(look.Get(), nullptr);
+        using Block = CKTPWindows10Block<CKTPCommandBarsOffice2013Theme>;
+        if (auto* pBlock = dynamic_cast<Block*>(look.Get()); pBlock && how.bOnTheLook)
+          pBlock->SetCustomAccentColor(clrAccent);
+        const COLORREF clrFace = ExpectDimmerYetLegible(look.Get(), what + ", " + look.Label());
+        nInTheAccent += clrFace == clrAccent;
+      }
+      EXPECT_EQ(nInTheAccent, how.nStripsInTheAccent) << what;
+    }
   }
 }
 

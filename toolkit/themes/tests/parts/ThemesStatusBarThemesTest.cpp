@@ -257,7 +257,9 @@ TEST(ThemesStatusBar, WindowsAccentColoursTheStripAndShadesTheRest) {
     const COLORREF clrDark = CKTPColorManager::MixColors(clrAccent, KTPGetColor(COLOR_WINDOWTEXT), 75);
     p->SetAccentColor(clrAccent);
     EXPECT_EQ(p->m_clrBackground.GetColor(), clrAccent);
-    EXPECT_EQ(p->m_clrTextGray.GetColor(), clrAccent);
+    // The style's grey text was for the strip the accent replaced, and the
+    // accent itself would hide the text: the text faded towards the accent.
+    EXPECT_EQ(p->m_clrTextGray.GetColor(), CKTPColorManager::MixColors(FlatColor("TextColor"), clrAccent, 60));
     EXPECT_EQ(p->m_clrButtonBack.GetColor(), clrAccent);
     EXPECT_EQ(p->m_clrGripperLite.GetColor(), clrLight);
     EXPECT_EQ(p->m_clrButtonBackHighlight.GetColor(), clrLight);
@@ -266,6 +268,14 @@ TEST(ThemesStatusBar, WindowsAccentColoursTheStripAndShadesTheRest) {
     EXPECT_EQ(p->m_clrButtonBackChecked.GetColor(), clrDark);
     EXPECT_EQ(p->m_clrText.GetColor(), FlatColor("TextColor"));
     // The accent given is the accent answered, its shades included.
+    EXPECT_EQ(p->GetAccentColor(), clrAccent);
+    // Text of another colour fades towards the accent at the next refresh;
+    // the grey text is no accent colour, whoever names it.
+    p->m_clrText.SetCustomValue(RGB(20, 20, 20));
+    p->RefreshMetrics();
+    EXPECT_EQ(p->m_clrTextGray.GetColor(), CKTPColorManager::MixColors(RGB(20, 20, 20), clrAccent, 60));
+    p->m_clrText.SetCustomValue(static_cast<COLORREF>(-1));
+    p->m_clrTextGray.SetCustomValue(RGB(200, 200, 200));
     EXPECT_EQ(p->GetAccentColor(), clrAccent);
     // One of the seven changed since: no accent of the bar's.
     p->m_clrButtonBackPushed.SetCustomValue(clrLight);
