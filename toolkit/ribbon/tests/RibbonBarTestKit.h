@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestIcons.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
@@ -97,21 +98,7 @@ inline void PumpRibbonMessages() {
   }
 }
 
-// A 16-pixel icon of one colour for the command.
-inline void SetSolidIcon(CKTPImageManager* pImages, UINT nCommand, COLORREF clr) {
-  LPBYTE pBits = nullptr;
-  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, 16, 16, &pBits);
-  if (!hBitmap || !pBits) return;
-  for (int i = 0; i < 16 * 16; ++i) {
-    pBits[i * 4 + 0] = GetBValue(clr);
-    pBits[i * 4 + 1] = GetGValue(clr);
-    pBits[i * 4 + 2] = GetRValue(clr);
-    pBits[i * 4 + 3] = 0xFF;
-  }
-  CKTPImageManagerIconHandle handle;
-  handle.SetBitmap(hBitmap, FALSE);
-  pImages->SetIcon(handle, nCommand, 16, 16);
-}
+using commandbars_test::SetSolidIcon;
 
 // Runs a command of the ribbon's context menu on the control the way the
 // menu's item does.

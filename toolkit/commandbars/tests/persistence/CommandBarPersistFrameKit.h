@@ -18,6 +18,7 @@
 #include "CommandBarPersistKit.h"
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestIcons.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/common/images/KTPImageManager.h"
 
@@ -44,21 +45,7 @@ inline std::string Narrow(const CString& str) {
   return out;
 }
 
-// A 16 by 16 icon of one colour, for the image manager.
-inline void SetSolidIcon(CKTPImageManager* pImages, UINT nCommand, COLORREF clr) {
-  LPBYTE pBits = nullptr;
-  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, 16, 16, &pBits);
-  if (!hBitmap || !pBits) return;
-  for (int i = 0; i < 16 * 16; ++i) {
-    pBits[i * 4 + 0] = GetBValue(clr);
-    pBits[i * 4 + 1] = GetGValue(clr);
-    pBits[i * 4 + 2] = GetRValue(clr);
-    pBits[i * 4 + 3] = 0xFF;
-  }
-  CKTPImageManagerIconHandle handle;
-  handle.SetBitmap(hBitmap, FALSE);
-  pImages->SetIcon(handle, nCommand, 16, 16);
-}
+using commandbars_test::SetSolidIcon;
 
 // The three layouts the corpus starts from.
 enum class Variant { kDefault, kCustomised, kManyControls };
