@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/testkit/Contrast.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/manager/KTPSkinManagerClass.h"
@@ -26,20 +27,7 @@ const wchar_t kParentClass[] = L"KtpProductSkinParent";
 
 void RegisterParentClass() { skintest::RegisterTestClass(kParentClass, &DefWindowProcW, COLOR_BTNFACE); }
 
-// Relative luminance and contrast ratio as accessibility guidelines define them.
-double Luminance(COLORREF clr) {
-  auto channel = [](int v) {
-    const double c = v / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(clr)) + 0.7152 * channel(GetGValue(clr)) + 0.0722 * channel(GetBValue(clr));
-}
-
-double Contrast(COLORREF a, COLORREF b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testkit::ContrastRatio;
 
 int Distance(COLORREF a, COLORREF b) {
   return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
@@ -159,7 +147,7 @@ TEST_P(ProductSkinControls, SelectionsWithoutTheFocusStayReadable) {
     COLORREF clrBox = 0;
     COLORREF clrInk = 0;
     printed.BoxAndInk(item.rc, clrBox, clrInk);
-    EXPECT_GE(Contrast(clrBox, clrInk), 4.5) << std::hex << "box " << clrBox << ", text " << clrInk;
+    EXPECT_GE(ContrastRatio(clrBox, clrInk), 4.5) << std::hex << "box " << clrBox << ", text " << clrInk;
     // Still marked as selected: the box is not the control's background.
     EXPECT_NE(clrBox, printed.canvas.At(printed.canvas.Width() - 3, printed.canvas.Height() - 3));
   }

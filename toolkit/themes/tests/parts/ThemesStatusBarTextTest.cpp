@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "tests/testkit/Contrast.h"
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/statusbar/KTPStatusBar.h"
@@ -27,20 +27,7 @@ namespace {
 constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
 constexpr int kLastTheme = 23;
 
-// The relative luminance of a colour and the contrast ratio of two, as the
-// web's accessibility rules count them (1 to 21).
-double RelativeLuminance(COLORREF clr) {
-  auto channel = [](int n) {
-    const double c = n / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(clr)) + 0.7152 * channel(GetGValue(clr)) + 0.0722 * channel(GetBValue(clr));
-}
-
-double ContrastRatio(COLORREF a, COLORREF b) {
-  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testkit::ContrastRatio;
 
 // A look of the factory with its metrics read (with whatever style the
 // store holds), released with the scope.
