@@ -2,12 +2,15 @@
 
 #include "platform/file/Archive.h"
 #include "platform/frame/MDIWnd.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/lists/KTPControlLists.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
+#include "toolkit/common/system/KTPSoundManager.h"
 #include "toolkit/tabs/client/KTPTabClientWnd.h"
 
 IMPLEMENT_SERIAL(CKTPControlWindowList, CKTPControlButton, VERSIONABLE_SCHEMA | 44)
@@ -33,7 +36,52 @@ HWND SiteMDIClient(CKTPControl* pControl) {
   return hClient && ::IsWindow(hClient) ? hClient : nullptr;
 }
 
+// Whether hWnd is still a tab of one of the site's tab clients: the handle
+// was taken when the menu was laid out, and the window may have gone since
+// (or its handle been given to another window).
+BOOL IsTabOfSite(CWnd* pSite, HWND hWnd) {
+  CKTPTabClientWnd* pTabClient = CKTPTabClientWnd::FromFrame(pSite);
+  if (!pTabClient || !hWnd || !::IsWindow(hWnd)) return FALSE;
+  CArray<CKTPTabClientWnd*, CKTPTabClientWnd*> arrClients;
+  pTabClient->CollectAllTabClients(arrClients);
+  for (INT_PTR c = 0; c < arrClients.GetSize(); ++c)
+    if (arrClients[c]->FindItemByWindow(hWnd)) return TRUE;
+  return FALSE;
+}
+
 }  // namespace
+
+template <class TBase>
+void CKTPControlWindowList::CKTPControlTabWindow<TBase>::OnExecute() {
+  CKTPCommandBar* pParent = this->GetParent();
+  if (!pParent) return;
+  CKTPCommandBar* pRoot = pParent->GetRootParent();
+  // A menu tracked for its answer returns the id as any item does.
+  if (pRoot && pRoot->GetReturnCmd()) {
+    TBase::OnExecute();
+    return;
+  }
+  KTPSoundManager()->PlaySystemSound(CKTPSoundManager::soundMenuCommand);
+  // Closing the menus may release the item and the popup it sits in.
+  CKTPCmdTargetHold hold(this);
+  CWnd* pSite = pParent->GetSite();
+  const HWND hWnd = reinterpret_cast<HWND>(this->GetTag());
+  this->CloseMenus(pRoot, pParent->GetCommandBars());
+  if (!IsTabOfSite(pSite, hWnd)) return;
+  const HWND hClient = ::GetParent(hWnd);
+  if (::IsIconic(hWnd)) ::SendMessageW(hClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hWnd), 0);
+  ::SendMessageW(hClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hWnd), 0);
+}
+
+template <class TBase>
+CKTPControl* CKTPControlWindowList::CKTPControlTabWindow<TBase>::Clone(BOOL bRecursive) {
+  auto* pClone = new CKTPControlTabWindow<TBase>;
+  pClone->Copy(this, bRecursive);
+  return pClone;
+}
+
+template class CKTPControlWindowList::CKTPControlTabWindow<CKTPControlButton>;
+template class CKTPControlWindowList::CKTPControlTabWindow<CKTPControlRadioButton>;
 
 CKTPControlWindowList::CKTPControlWindowList() = default;
 CKTPControlWindowList::~CKTPControlWindowList() = default;
@@ -45,13 +93,19 @@ BOOL CKTPControlWindowList::IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar
 }
 
 BOOL CKTPControlWindowList::AddWindowItem(CKTPListItemInserter& inserter, int nId, LPCWSTR lpszCaption,
-                                          BOOL bChecked) {
+                                          BOOL bChecked, HWND hTab) {
   if (inserter.GetCount() >= m_nItemsMax) return FALSE;
   const int nPosition = inserter.GetCount() + 1;
-  CKTPControl* pItem = m_bShowRadioButtons ? static_cast<CKTPControl*>(new CKTPControlRadioButton)
-                                           : static_cast<CKTPControl*>(new CKTPControlButton);
+  CKTPControl* pItem = nullptr;
+  if (hTab)
+    pItem = m_bShowRadioButtons ? static_cast<CKTPControl*>(new CKTPControlTabWindow<CKTPControlRadioButton>)
+                                : static_cast<CKTPControl*>(new CKTPControlTabWindow<CKTPControlButton>);
+  else
+    pItem = m_bShowRadioButtons ? static_cast<CKTPControl*>(new CKTPControlRadioButton)
+                                : static_cast<CKTPControl*>(new CKTPControlButton);
   pItem = inserter.Add(pItem, nId);
   if (!pItem) return FALSE;
+  if (hTab) pItem->SetTag(reinterpret_cast<DWORD_PTR>(hTab));
   pItem->SetCaption(KTPFormatIndexedCaption(lpszCaption, nPosition));
   pItem->SetBeginGroup(nPosition == 1);
   pItem->SetChecked(bChecked ? 1 : 0);
@@ -90,7 +144,7 @@ void CKTPControlWindowList::OnCalcDynamicSize(DWORD) {
         if (!pTab || !pTab->IsVisible()) continue;
         const HWND hWnd = pTab->GetHandle();
         if (!AddWindowItem(inserter, static_cast<int>(reinterpret_cast<INT_PTR>(hWnd)), pTab->GetCaption(),
-                           hWnd == hActive && hActive != nullptr))
+                           hWnd == hActive && hActive != nullptr, hWnd))
           return;
       }
     }

@@ -5,7 +5,9 @@
 // queue and handled what it caused, then posts a probe that takes a
 // snapshot of the state on the test's thread. A loop that pumps its own
 // messages takes the probe itself, so a snapshot during a drag shows the
-// state inside the loop. One script at a time per thread.
+// state inside the loop. One script at a time per thread. A move can also
+// find its point when it is played, on the test's thread (the place of an
+// item in a menu the steps before it opened).
 
 #include <gtest/gtest.h>
 
@@ -24,17 +26,24 @@
 namespace commandbar_test {
 
 struct Step {
-  enum Kind { move, down, up, key } kind;
+  enum Kind { move, down, up, rdown, rup, key } kind;
   POINT pt{};
   WORD vk = 0;
+  // Run on the test's thread when the step is played: the point to move
+  // to, false when there is none (the step fails).
+  std::function<bool(POINT&)> locate;
 };
 inline Step MoveTo(CPoint pt) { return Step{Step::move, POINT{pt.x, pt.y}}; }
+inline Step MoveToWhere(std::function<bool(POINT&)> locate) { return Step{Step::move, {}, 0, std::move(locate)}; }
 inline Step Press() { return Step{Step::down}; }
 inline Step Release() { return Step{Step::up}; }
+inline Step PressRight() { return Step{Step::rdown}; }
+inline Step ReleaseRight() { return Step{Step::rup}; }
 inline Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
 
 inline constexpr UINT kProbe = WM_APP + 0x47;
 inline constexpr UINT kSettle = WM_APP + 0x48;
+inline constexpr UINT kLocate = WM_APP + 0x49;
 
 inline bool IsMouseMessage(UINT nMessage) {
   return (nMessage >= WM_MOUSEFIRST && nMessage <= WM_MOUSELAST) ||
@@ -69,9 +78,14 @@ class CInputScript {
     std::thread player([&] {
       Settle(dwThread);
       for (size_t i = 0; i < steps.size(); ++i) {
+        Step step = steps[i];
+        if (step.locate && !Locate(dwThread, step)) {
+          ADD_FAILURE() << "step " << i << " found no point to move to";
+          break;
+        }
         const size_t nSeen = Taken();
-        Send(steps[i]);
-        if (!WaitFor([&] { return Arrived(steps[i], nSeen); })) {
+        Send(step);
+        if (!WaitFor([&] { return Arrived(step, nSeen); })) {
           ADD_FAILURE() << "step " << i << " never reached the thread's queue";
           break;
         }
@@ -81,11 +95,11 @@ class CInputScript {
         // matched against the motion events the window's thread reads), and
         // the loop follows it back (and the pointer is there again): the
         // move is sent again until the last move taken is this step's.
-        for (int nAgain = 0; steps[i].kind == Step::move && !LastMoveAt(steps[i].pt) && nAgain < 5; ++nAgain) {
+        for (int nAgain = 0; step.kind == Step::move && !LastMoveAt(step.pt) && nAgain < 5; ++nAgain) {
           std::fprintf(stderr, "input script: an earlier move came after step %zu's; sent again\n", i);
           const size_t nBefore = Taken();
-          Send(steps[i]);
-          WaitFor([&] { return Arrived(steps[i], nBefore); });
+          Send(step);
+          WaitFor([&] { return Arrived(step, nBefore); });
           Settle(dwThread);
         }
         ::PostThreadMessageW(dwThread, kProbe, i, 0);
@@ -127,9 +141,31 @@ class CInputScript {
       in.mi.dy = static_cast<LONG>(65535LL * step.pt.y / (::GetSystemMetrics(SM_CYSCREEN) - 1));
       in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     } else {
-      in.mi.dwFlags = step.kind == Step::down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+      in.mi.dwFlags = step.kind == Step::down    ? MOUSEEVENTF_LEFTDOWN
+                      : step.kind == Step::up    ? MOUSEEVENTF_LEFTUP
+                      : step.kind == Step::rdown ? MOUSEEVENTF_RIGHTDOWN
+                                                 : MOUSEEVENTF_RIGHTUP;
     }
     ::SendInput(1, &in, sizeof(INPUT));
+  }
+
+  // Runs the step's locator on the test's thread, from whatever loop pumps
+  // there, and takes the point it found.
+  bool Locate(DWORD dwThread, Step& step) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_pLocating = &step;
+      m_bLocated = false;
+      m_bLocateDone = false;
+    }
+    ::PostThreadMessageW(dwThread, kLocate, 0, 0);
+    const bool bDone = WaitFor([&] {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      return m_bLocateDone;
+    });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pLocating = nullptr;
+    return bDone && m_bLocated;
   }
 
   // Waits until the thread has handled every input message in its queue,
@@ -171,6 +207,14 @@ class CInputScript {
         case Step::up:
           if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) return true;
           break;
+        case Step::rdown:
+          if (msg.message == WM_RBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN || msg.message == WM_RBUTTONDBLCLK ||
+              msg.message == WM_NCRBUTTONDBLCLK)
+            return true;
+          break;
+        case Step::rup:
+          if (msg.message == WM_RBUTTONUP || msg.message == WM_NCRBUTTONUP) return true;
+          break;
         case Step::key:
           if (msg.message == WM_KEYUP && msg.wParam == step.vk) return true;
           break;
@@ -202,6 +246,18 @@ class CInputScript {
       if (pMsg->message == kSettle && !pMsg->hwnd) {
         s_pThis->m_bInputPending = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
         ++s_pThis->m_nSettles;
+      } else if (pMsg->message == kLocate && !pMsg->hwnd) {
+        Step* pStep = nullptr;
+        {
+          std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
+          pStep = s_pThis->m_pLocating;
+        }
+        POINT pt{};
+        const bool bFound = pStep && pStep->locate(pt);
+        std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
+        if (pStep && bFound) pStep->pt = pt;
+        s_pThis->m_bLocated = bFound;
+        s_pThis->m_bLocateDone = true;
       } else if (pMsg->message == kProbe && !pMsg->hwnd) {
         TSnapshot snapshot = s_pThis->m_take();
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
@@ -222,6 +278,9 @@ class CInputScript {
   std::vector<TSnapshot> m_snapshots;
   std::atomic<int> m_nSettles{0};
   std::atomic<bool> m_bInputPending{false};
+  Step* m_pLocating = nullptr;
+  bool m_bLocated = false;
+  bool m_bLocateDone = false;
 };
 
 }  // namespace commandbar_test
