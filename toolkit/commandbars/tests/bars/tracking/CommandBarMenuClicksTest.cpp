@@ -1,6 +1,6 @@
 // The toolkit's own menus as a user meets them: each menu opened with the
-// mouse (a right press on a dock bar, the expand button of a tool bar, a
-// title of the menu bar, the maximised child's icon), one of its items
+// mouse (a right press on a dock bar or on a field, the expand button of a
+// tool bar, a title of the menu bar, the maximised child's icon), one of its items
 // clicked in the open popup, in an MDI frame that handles none of the
 // toolkit's ids and records every WM_COMMAND it gets, with the owner's
 // default options (the personalised menu turns its option on). What the
@@ -21,6 +21,8 @@
 #include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/controls/edit/KTPCommandBarEditCtrl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarInputScript.h"
@@ -35,6 +37,7 @@ constexpr UINT kFrameMenu = 400;
 constexpr UINT kStandardBar = 200;
 constexpr UINT kFormatBar = 201;
 constexpr int kRarelyUsed = 102;
+constexpr int kField = 230;
 
 // An MDI frame that handles no command of its own: it records every
 // WM_COMMAND and leaves it to the class library's frame.
@@ -196,6 +199,26 @@ std::vector<Step> operator+(std::vector<Step> first, const std::vector<Step>& th
   return first;
 }
 
+// The clipboard's text; empty when it holds none.
+CString ClipboardText() {
+  CString strText;
+  if (!::OpenClipboard(nullptr)) return strText;
+  if (HANDLE hData = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* pText = static_cast<LPCWSTR>(::GlobalLock(hData))) {
+      strText = pText;
+      ::GlobalUnlock(hData);
+    }
+  }
+  ::CloseClipboard();
+  return strText;
+}
+
+void EmptyClipboard() {
+  if (!::OpenClipboard(nullptr)) return;
+  ::EmptyClipboard();
+  ::CloseClipboard();
+}
+
 // The confirmation a reset asks for, answered as the user answers it (the
 // system's message box would hold the test's thread).
 int AnswerOk(LPCWSTR, UINT) { return IDOK; }
@@ -239,6 +262,36 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
        [](Host& host) {
          EXPECT_FALSE(host.pFormat->IsVisible());
          EXPECT_TRUE(host.pStandard->IsVisible());
+         EXPECT_TRUE(OpenPopups().empty());
+       },
+       {}},
+      {"bars list in the View menu: Standard clicked hides the Standard bar",
+       [](Host&) {},
+       [](Host& host) {
+         return ClickOn(OnBar([&host] { return host.pMenuBar; }, 0, L"&View")) + ClickOn(InPopup(0, L"Standard"));
+       },
+       [](Host& host) {
+         EXPECT_FALSE(host.pStandard->IsVisible());
+         EXPECT_TRUE(host.pFormat->IsVisible());
+         EXPECT_TRUE(OpenPopups().empty());
+       },
+       {}},
+      {"edit field: a right press offers the clipboard commands, Copy copies its text",
+       [](Host& host) {
+         EmptyClipboard();
+         auto* pField = static_cast<CKTPControlEdit*>(host.pFormat->GetControls()->Add(ktpControlEdit, kField));
+         // The program keeps its field enabled itself: the frame handles nothing.
+         pField->SetFlags(pField->GetFlags() | ktpFlagManualUpdate);
+         pField->SetEditText(L"copied text");
+         host.owner->RecalcFrameLayout();
+       },
+       [](Host& host) {
+         return std::vector<Step>{MoveToWhere(OnBar([&host] { return host.pFormat; }, kField)), PressRight(),
+                                  ReleaseRight()} +
+                ClickOn(InPopup(static_cast<int>(KTP_ID_EDIT_COPY)));
+       },
+       [](Host&) {
+         EXPECT_EQ(ClipboardText(), CString(L"copied text"));
          EXPECT_TRUE(OpenPopups().empty());
        },
        {}},
