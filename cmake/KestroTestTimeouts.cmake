@@ -67,7 +67,7 @@ set(KESTRO_TIMEOUT_toolkit_commandbars_keyboard_tips_tests 150) # slowest of 1 p
 set(KESTRO_TIMEOUT_toolkit_commandbars_layout_tests 110) # slowest of 1 passing runs: 35.3 s
 set(KESTRO_TIMEOUT_toolkit_commandbars_lists_tab_client_tests 60) # slowest of 1 passing runs: 6.8 s
 set(KESTRO_TIMEOUT_toolkit_commandbars_lists_tests 120) # slowest of 1 passing runs: 39.6 s
-set(KESTRO_TIMEOUT_toolkit_commandbars_menu_clicks_tests 60) # slowest of 4 passing runs: 11.8 s
+set(KESTRO_TIMEOUT_toolkit_commandbars_menu_clicks_tests 60) # slowest of 4 passing runs: 13.9 s
 set(KESTRO_TIMEOUT_toolkit_commandbars_menubar_input_tests 60) # slowest of 1 passing runs: 8.9 s
 set(KESTRO_TIMEOUT_toolkit_commandbars_menubar_tests 160) # slowest of 1 passing runs: 50.0 s
 set(KESTRO_TIMEOUT_toolkit_commandbars_paint_fresh_tests 100) # slowest of 1 passing runs: 31.6 s

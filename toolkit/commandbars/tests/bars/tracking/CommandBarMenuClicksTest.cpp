@@ -1,7 +1,7 @@
 // The toolkit's own menus as a user meets them: each menu opened with the
 // mouse (a right press on a dock bar or on a field, the expand button of a
-// tool bar, a title of the menu bar, the maximised child's icon), one of its items
-// clicked in the open popup, in an MDI frame that handles none of the
+// tool bar, a title of the menu bar, the maximised child's icon), one of
+// its items clicked in the open popup, in an MDI frame that handles none of the
 // toolkit's ids and records every WM_COMMAND it gets, with the owner's
 // default options (the personalised menu turns its option on). What the
 // click did is read from the bars and windows afterwards, and the frame
@@ -265,6 +265,38 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
          EXPECT_TRUE(OpenPopups().empty());
        },
        {}},
+      {"bars list: a right press on a tool bar's gripper, Standard clicked hides the Standard bar",
+       [](Host&) {},
+       [](Host& host) {
+         return std::vector<Step>{MoveToWhere([&host](POINT& pt) {
+                                    // Inside the bar's border, before its first control.
+                                    CRect rc;
+                                    host.pStandard->GetWindowRect(&rc);
+                                    pt = POINT{rc.left + 3, rc.CenterPoint().y};
+                                    return host.pStandard->IsVisible() != FALSE;
+                                  }),
+                                  PressRight(), ReleaseRight()} +
+                ClickOn(InPopup(0, L"Standard"));
+       },
+       [](Host& host) {
+         EXPECT_FALSE(host.pStandard->IsVisible());
+         EXPECT_TRUE(host.pFormat->IsVisible());
+       },
+       {}},
+      {"expand popup: a button the bar had no room for sends its command",
+       [](Host& host) {
+         // More buttons than the frame is wide; the program keeps the last
+         // one enabled itself, since the frame handles nothing.
+         for (int nId = 300; nId < 360; ++nId) host.pStandard->GetControls()->Add(ktpControlButton, nId);
+         CKTPControl* pLast = host.pStandard->GetControls()->FindControl(359);
+         pLast->SetFlags(pLast->GetFlags() | ktpFlagManualUpdate);
+         host.owner->RecalcFrameLayout();
+       },
+       [](Host& host) {
+         return ClickOn(OnBar([&host] { return host.pStandard; }, KTP_ID_TOOLBAR_EXPAND)) + ClickOn(InPopup(359));
+       },
+       [](Host&) { EXPECT_TRUE(OpenPopups().empty()); },
+       {359}},
       {"bars list in the View menu: Standard clicked hides the Standard bar",
        [](Host&) {},
        [](Host& host) {

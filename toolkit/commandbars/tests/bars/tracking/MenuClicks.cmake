@@ -1,6 +1,7 @@
 # The toolkit's own menus clicked as a user clicks them, in a frame that
-# handles none of the toolkit's ids: the bars list (a dock bar's and the
-# View menu's), the expand popup with its customise list and reset, the
+# handles none of the toolkit's ids: the bars list (from a dock bar, a tool
+# bar and the View menu), the expand popup with a button the bar had no
+# room for, its customise list and reset, the
 # expand button of a collapsed menu, the maximised child's system menu, the
 # window list with and without a tab client, the workspace commands and a
 # field's clipboard menu. Real input and the foreground frame:
