@@ -5,8 +5,9 @@
 // toolkit's ids and records every WM_COMMAND it gets, with the owner's
 // default options (the personalised menu turns its option on). What the
 // click did is read from the bars and windows afterwards, and the frame
-// must have seen no command but the window numbers and system commands
-// that the system's MDI frame procedure answers.
+// must have seen none of the toolkit's ids: only a program's command, or
+// the window numbers and system commands that the system's MDI frame
+// procedure answers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -192,7 +193,9 @@ std::function<bool(POINT&)> InPopup(int nId, LPCWSTR lpszCaption = nullptr) {
 }
 
 // A click where the locator says.
-std::vector<Step> ClickOn(std::function<bool(POINT&)> where) { return {MoveToWhere(std::move(where)), Press(), Release()}; }
+std::vector<Step> ClickOn(std::function<bool(POINT&)> where) {
+  return {MoveToWhere(std::move(where)), Press(), Release()};
+}
 
 std::vector<Step> operator+(std::vector<Step> first, const std::vector<Step>& then) {
   first.insert(first.end(), then.begin(), then.end());
@@ -231,8 +234,9 @@ struct MenuCase {
   std::function<std::vector<Step>(Host&)> steps;
   // What the click must have done.
   std::function<void(Host&)> check;
-  // The commands the frame gets: only window numbers and system commands,
-  // which the system's MDI frame procedure answers.
+  // The commands the frame gets, never one of the toolkit's: a program's
+  // own, and window numbers and system commands, which the system's MDI
+  // frame procedure answers.
   std::vector<UINT> frameCommands;
 };
 
