@@ -101,7 +101,7 @@ struct Host {
     Settle();
   }
   ~Host() {
-    owner->ClosePopups();
+    if (owner) owner->ClosePopups();
     tabs.Detach();
     pMenuBar = nullptr;
     owner.reset();
