@@ -171,7 +171,10 @@ std::vector<int> CutIconSourcePixels(LONGLONG nStart, LONGLONG nLength, int nSou
 // from it, each pixel taking the icon's pixel its centre lies on, as the
 // stretch of the whole shows it; that part alone is blended onto the DC.
 void DrawIconCut(HDC hDC, CKTPImageManagerIcon* pIcon, const RECT& rc, const RECT& rcShown) {
-  const int cxIcon = pIcon->GetWidth(), cyIcon = pIcon->GetHeight();
+  // A vector icon has no pixels of its own: it is drawn at its nominal size.
+  const BOOL bVector = pIcon->GetKind() == CKTPImageManagerIcon::kindVector;
+  const int cxIcon = bVector ? pIcon->GetNominalSize().cx : pIcon->GetWidth();
+  const int cyIcon = bVector ? pIcon->GetNominalSize().cy : pIcon->GetHeight();
   if (cxIcon <= 0 || cyIcon <= 0 || cxIcon > kMaxCutIconSide || cyIcon > kMaxCutIconSide) return;
   const LONGLONG cx = static_cast<LONGLONG>(rc.right) - rc.left, cy = static_cast<LONGLONG>(rc.bottom) - rc.top;
   const LONGLONG cxShown = static_cast<LONGLONG>(rcShown.right) - rcShown.left;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -299,6 +300,31 @@ TEST(MarkupRenderBoundsGdi, AnIconStretchedPastTheReachShowsThePixelsOfWhereItLi
   }
   pIcon->InternalRelease();
   pContext->Release();
+}
+
+// A vector icon stretched past the reach is drawn at its nominal size and
+// cut as a picture of that size: its left half blue, here left of x = 40.
+TEST(MarkupRenderBoundsGdi, AVectorIconStretchedPastTheReachShowsWhereItLies) {
+  CKTPImageManagerIcon icon(5, nullptr, 16, 16);
+  const char svg[] =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+      "<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" fill=\"#0000FF\"/></svg>";
+  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(svg) - 1);
+  std::memcpy(::GlobalLock(hMemory), svg, sizeof(svg) - 1);
+  ::GlobalUnlock(hMemory);
+  IStream* pStream = nullptr;
+  ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream));
+  ASSERT_TRUE(icon.SetVectorIcon(icon.LoadVectorImage(pStream)));
+  pStream->Release();
+  CKTPMarkupContext* pContext = MakeContext(Backend::Gdi);
+  Surface surface(80, 40);
+  {
+    CKTPMarkupDrawingContext dc(pContext, surface.Get());
+    dc.GetDeviceContext()->DrawIcon(&icon, RECT{-kWide + 80, -kWide, kWide, kWide});
+  }
+  pContext->Release();
+  for (const POINT& pt : {POINT{5, 5}, POINT{35, 35}}) EXPECT_EQ(0x0000FFu, surface.Pixel(pt.x, pt.y)) << pt.x;
+  for (const POINT& pt : {POINT{45, 5}, POINT{75, 35}}) EXPECT_EQ(kWhite, surface.Pixel(pt.x, pt.y)) << pt.x;
 }
 
 // The recorder itself: a call that hands GDI what passes its range is
