@@ -32,15 +32,18 @@ BOOL CKTPMarkupDedicatedDC::Bound(RECT* pRect) {
   return CKTPMarkupSystemBounds(rcClip).ReachRect(*pRect, pRect);
 }
 
-// The part of the rectangle the surface shows, and the same part of the
-// source: a surface of its own is the rectangle's size, its origin the
-// rectangle's (the offset takes it there).
+// Only the part of the rectangle the surface shows is copied, and from the
+// same part of the source: a surface of its own is the rectangle's size,
+// its origin the rectangle's (the offset takes it there).
 void CKTPMarkupDedicatedDC::CopyBeneath(HDC hSource) {
-  if (!m_bOwnSurface || !hSource) return;
-  RECT rc = {0, 0, KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.right) - m_rc.left),
-             KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.bottom) - m_rc.top)};
-  if (!Bound(&rc)) return;
-  ::BitBlt(GetDC(), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hSource,
+  RECT rcClip = {};
+  const HDC hDC = GetDC();
+  if (!m_bOwnSurface || !hSource || !hDC || ::GetClipBox(hDC, &rcClip) == ERROR) return;
+  const RECT rcWhole = {0, 0, KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.right) - m_rc.left),
+                        KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.bottom) - m_rc.top)};
+  RECT rc;
+  if (!CKTPMarkupSystemBounds(rcClip).CutRect(rcWhole, &rc)) return;
+  ::BitBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hSource,
            KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.left) + rc.left),
            KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.top) + rc.top), SRCCOPY);
 }
