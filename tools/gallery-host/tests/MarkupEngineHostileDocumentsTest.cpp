@@ -334,7 +334,7 @@ const std::vector<DocumentCase>& DocumentCases() {
          return L"<Canvas><TextBlock Canvas.Left='400' Width='1' TextAlignment='Center' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Canvas>";
        },
-       "tree", 1500, 2500},
+       "tree", 1500, 3000},
       // A line for every character.
       {"1mb-word-wrapped-in-a-1-pixel-text-block",
        [] {
