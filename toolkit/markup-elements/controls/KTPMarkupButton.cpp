@@ -109,13 +109,13 @@ void CKTPMarkupButton::RenderThemed(CKTPMarkupDrawingContext* pDC, RECT rc) {
   // holds it.
   if (pDedicated->HasOwnSurface()) {
     if (HDC hTarget = pDC->GetDC()) {
-      ::BitBlt(hDedicated, 0, 0, rc.right - rc.left, rc.bottom - rc.top, hTarget, rc.left, rc.top, SRCCOPY);
+      pDedicated->CopyBeneath(hTarget);
       pDC->ReleaseDC(hTarget);
     }
   }
   ::OffsetRect(&rc, pDedicated->GetOffsetX(), pDedicated->GetOffsetY());
   const int nState = ThemeState(IsEnabled(), IsPressed(), IsMouseOver());
-  GetTheme()->DrawThemeBackground(hDedicated, kPushButtonPart, nState, &rc, nullptr);
+  if (pDedicated->Bound(&rc)) GetTheme()->DrawThemeBackground(hDedicated, kPushButtonPart, nState, &rc, nullptr);
   pDedicated->Apply();
 }
 
@@ -153,6 +153,6 @@ void CKTPMarkupButton::OnRenderFocusVisual(CKTPMarkupDrawingContext* pDC) {
   if (hDedicated == nullptr) return;
   ::InflateRect(&rc, -ScaleX(3), -ScaleY(3));
   ::OffsetRect(&rc, pDedicated->GetOffsetX(), pDedicated->GetOffsetY());
-  ::DrawFocusRect(hDedicated, &rc);
+  if (pDedicated->Bound(&rc)) ::DrawFocusRect(hDedicated, &rc);
   pDedicated->Apply();
 }

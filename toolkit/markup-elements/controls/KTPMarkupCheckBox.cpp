@@ -80,12 +80,12 @@ void KTPMarkupRenderBox(CKTPMarkupToggleButton* pButton, CKTPMarkupDrawingContex
   // The round box leaves corners undrawn: they show what lies beneath.
   if (bRadio && pDedicated->HasOwnSurface()) {
     if (HDC hTarget = pDC->GetDC()) {
-      ::BitBlt(hDedicated, 0, 0, rcBox.right - rcBox.left, rcBox.bottom - rcBox.top, hTarget, rcBox.left, rcBox.top,
-               SRCCOPY);
+      pDedicated->CopyBeneath(hTarget);
       pDC->ReleaseDC(hTarget);
     }
   }
   ::OffsetRect(&rcBox, pDedicated->GetOffsetX(), pDedicated->GetOffsetY());
+  if (!pDedicated->Bound(&rcBox)) return;
   const int nChecked = pButton->GetIsChecked();
   const BOOL bPressed = pButton->IsPressed();
   CKTPWinThemeWrapper* pTheme = pButton->GetTheme();
@@ -123,7 +123,7 @@ void KTPMarkupRenderBoxFocus(CKTPMarkupToggleButton* pButton, CKTPMarkupDrawingC
   if (hDedicated == nullptr) return;
   rc.left += pButton->ScaleX(15);
   ::OffsetRect(&rc, pDedicated->GetOffsetX(), pDedicated->GetOffsetY());
-  ::DrawFocusRect(hDedicated, &rc);
+  if (pDedicated->Bound(&rc)) ::DrawFocusRect(hDedicated, &rc);
   pDedicated->Apply();
 }
 

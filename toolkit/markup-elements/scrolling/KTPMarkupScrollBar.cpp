@@ -489,7 +489,11 @@ void CKTPMarkupScrollBar::OnRender(CKTPMarkupDrawingContext* pDC) {
   RECT rc[6] = {AxisRect(l, l.axisStart, l.firstArrowEnd),  AxisRect(l, l.secondArrowStart, l.axisEnd),
                 AxisRect(l, l.firstArrowEnd, l.secondArrowStart), AxisRect(l, l.firstArrowEnd, nThumbFrom),
                 AxisRect(l, nThumbFrom, nThumbTo),           AxisRect(l, nThumbTo, l.secondArrowStart)};
-  for (RECT& r : rc) ::OffsetRect(&r, pDedicated->GetOffsetX(), pDedicated->GetOffsetY());
+  // A part of which nothing can show is drawn as an empty one.
+  for (RECT& r : rc) {
+    ::OffsetRect(&r, pDedicated->GetOffsetX(), pDedicated->GetOffsetY());
+    if (!::IsRectEmpty(&r) && !pDedicated->Bound(&r)) r = RECT{};
+  }
 
   if (g_system.pfnIsAppThemeReady(&theme))
     RenderThemed(theme, hDC, rc, nPressed, nHot, bDisabled);

@@ -4,8 +4,10 @@
 // 100,000 attributes or as many namespace prefixes, buttons nested 250
 // deep, 250 nested clipping borders whose margins put each past the one
 // around it, a million-character word trimmed at words in a box of one
-// pixel, in a canvas of one pixel (one line a million characters long) and
-// wrapped in a text block one pixel wide (a line for every character), text
+// pixel, in a canvas of one pixel (one line a million characters long),
+// right-aligned and centred in a text block one pixel wide (the line's end,
+// or its middle, in view) and wrapped in a text block one pixel wide (a
+// line for every character), text
 // blocks of 100,000 runs. The child loads the document on the GDI and on
 // the GDI+ back end; a tree is measured at extreme and ordinary sizes,
 // drawn into memory, hit-tested, given the host's mouse messages and shown
@@ -318,6 +320,21 @@ const std::vector<DocumentCase>& DocumentCases() {
                 std::wstring(1000000, L'W') + L"'/></Canvas>";
        },
        "tree", 1500, 2500},
+      // One line a million characters long aligned in a text block one pixel
+      // wide: right-aligned, it ends in view and starts far to its left;
+      // centred, it crosses the window from far left to far right.
+      {"1mb-word-right-aligned-in-a-1-pixel-text-block",
+       [] {
+         return L"<Canvas><TextBlock Canvas.Left='400' Width='1' TextAlignment='Right' Text='" +
+                std::wstring(1000000, L'W') + L"'/></Canvas>";
+       },
+       "tree", 1500, 2500},
+      {"1mb-word-centred-in-a-1-pixel-text-block",
+       [] {
+         return L"<Canvas><TextBlock Canvas.Left='400' Width='1' TextAlignment='Center' Text='" +
+                std::wstring(1000000, L'W') + L"'/></Canvas>";
+       },
+       "tree", 1500, 3000},
       // A line for every character.
       {"1mb-word-wrapped-in-a-1-pixel-text-block",
        [] {

@@ -10,13 +10,18 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/markup-elements/controls/KTPMarkupButtonBase.h"
+#include "toolkit/markup-elements/scrolling/KTPMarkupScrollBar.h"
 #include "toolkit/markup-elements/tests/ShapesTestFixture.h"
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 #include "toolkit/markup/tests/testkit/MarkupSystemRecorder.h"
+#include "toolkit/markup/values/KTPMarkupBool.h"
 
 using shapes_test::Load;
 using shapes_test::Narrow;
@@ -121,6 +126,74 @@ TEST(MarkupShapesBounds, TheGdiPlusBackEndHandsGdiPlusNothingPastTheDevicesRange
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
   EXPECT_GT(nCalls, 0) << "nothing was recorded";
+}
+
+// While it lives, buttons and scroll bars draw as without a visual style
+// (the prefix runs one): through the seams they take the theme from.
+class CClassicControls {
+ public:
+  CClassicControls() : m_saved(KTPMarkupGetScrollBarSystem()) {
+    KTPMARKUPSCROLLBARSYSTEM classic = m_saved;
+    classic.pfnIsAppThemeReady = [](CKTPWinThemeWrapper*) -> BOOL { return FALSE; };
+    KTPMarkupSetScrollBarSystem(&classic);
+    CKTPMarkupButtonBase::SetThemeSetup([](CKTPWinThemeWrapper* pTheme) {
+      pTheme->CreatePrivateTable();
+      pTheme->SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed,
+                            reinterpret_cast<FARPROC>(static_cast<BOOL(WINAPI*)()>([]() -> BOOL { return FALSE; })));
+    });
+  }
+  ~CClassicControls() {
+    CKTPMarkupButtonBase::SetThemeSetup(nullptr);
+    KTPMarkupSetScrollBarSystem(&m_saved);
+  }
+  CClassicControls(const CClassicControls&) = delete;
+  CClassicControls& operator=(const CClassicControls&) = delete;
+
+ private:
+  const KTPMARKUPSCROLLBARSYSTEM m_saved;
+};
+
+// Controls that draw with plain GDI and the theme (a push button's style
+// part and the copy of what lies beneath it, focus rectangles, the check
+// box's and the radio button's boxes, the scroll bars' arrows, tracks and
+// thumbs) as large as the int range, each placed so that a part of it
+// shows (the scroll bars run along the viewer's right and bottom edges,
+// which lie in view), focused where it draws a focus rectangle, with the
+// visual style and without it (frame controls, edges and fills): what they
+// hand GDI stays in its range as what the back end draws does.
+TEST(MarkupShapesBounds, ControlsAsLargeAsTheIntRangeHandGdiNothingPastItsRange) {
+  const std::wstring placed =
+      L"Canvas.Left='-2147482000' Canvas.Top='-1073741000' Width='2147483000' Height='2147483000'";
+  const Document controls[] = {
+      {"a push button", L"<Canvas><Button Name='focused' " + placed + L">x</Button></Canvas>"},
+      {"a check box", L"<Canvas><CheckBox Name='focused' " + placed + L" IsChecked='True'>x</CheckBox></Canvas>"},
+      {"a radio button", L"<Canvas><RadioButton Name='focused' " + placed + L">x</RadioButton></Canvas>"},
+      {"scroll bars",
+       L"<Canvas><ScrollViewer Canvas.Left='-2147482500' Canvas.Top='-2147482500' Width='2147483000' "
+       L"Height='2147483000'"
+           L" VerticalScrollBarVisibility='Visible' HorizontalScrollBarVisibility='Visible'><Border Width='2147483000' "
+           L"Height='2147483000'/></ScrollViewer></Canvas>"},
+  };
+  for (const bool bClassic : {false, true})
+  for (const Document& document : controls) {
+    SCOPED_TRACE(std::string(document.name) + (bClassic ? ", classic" : ", with the visual style"));
+    std::unique_ptr<CClassicControls> pClassic(bClassic ? new CClassicControls() : nullptr);
+    const markup_render_test::SystemRecord record = markup_render_test::RecordGdi(kWidth, kHeight, [&](HDC hDC) {
+      CKTPMarkupContext* pContext = shapes_test::NewContext(96, FALSE);
+      {
+        Load load(pContext, document.markup);
+        ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
+        if (CKTPMarkupObject* pFocused = load.Root()->FindName(L"focused"))
+          pFocused->SetValue(CKTPMarkupInputElement::m_pIsKeyboardFocusedProperty, KTPMarkupCreateTrueValue());
+        markup_layout_test::Layout(load.Root(), pContext, kWidth, kHeight);
+        CKTPMarkupDrawingContext dc(pContext, hDC);
+        load.Root()->Render(&dc);
+      }
+      pContext->Release();
+    });
+    EXPECT_GT(record.nDrawings, 0) << "nothing was recorded";
+    for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
+  }
 }
 
 // The document as a user sees it, on a white surface of the window's size:

@@ -9,7 +9,8 @@
 // selected) under a watchdog: the child loads the markup in a context with
 // default settings (the GDI rows turn GDI+ off, the one option they are
 // about), lays it out at 800x600, shows an 800x600 window, draws the tree
-// in the window's first paint and writes how many paints it drew. The
+// in the window's first paint and writes how many paints it drew and the
+// colours its client area shows where the case says what must be there. The
 // watchdog is generous: the hang and the fault this used to end in never
 // end at all.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -77,28 +79,53 @@ std::wstring NestedMargins() {
   return text;
 }
 
+// A pixel of the window and the colour it must show (0xRRGGBB).
+struct Sample {
+  int x, y;
+  DWORD dwRgb;
+};
+
 struct WindowCase {
   std::string name;  // the document's, then the back end's
   std::wstring markup;
   BOOL bGdiPlus;
+  std::vector<Sample> samples;
 };
+
+constexpr DWORD kRed = 0xFF0000, kBlue = 0x0000FF, kBlack = 0x000000, kWhiteRgb = 0xFFFFFF;
 
 const std::vector<WindowCase>& Cases() {
   static const std::vector<WindowCase> cases = [] {
-    const std::pair<const char*, std::wstring> documents[] = {
-        {"document", InCanvas({kRectangle, kCrossingLine, kWideLine, kEllipse, kPolyline})},
-        {"rectangle", InCanvas({kRectangle})},
-        {"crossing-line", InCanvas({kCrossingLine})},
-        {"wide-line", InCanvas({kWideLine})},
-        {"ellipse", InCanvas({kEllipse})},
-        {"polyline", InCanvas({kPolyline})},
-        {"nested-offsets", NestedOffsets()},
-        {"nested-margins", NestedMargins()},
+    // What each document paints where, on GDI+ and on GDI (which draws
+    // pens with round ends: the polyline's covers all the window). The
+    // crossing line and the nested shapes lie out of view.
+    const struct {
+      const char* name;
+      std::wstring markup;
+      std::vector<Sample> gdiPlus, gdi;
+    } documents[] = {
+        {"document",
+         InCanvas({kRectangle, kCrossingLine, kWideLine, kEllipse, kPolyline}),
+         {{5, 5, kRed}, {400, 300, kBlue}, {799, 599, kBlue}},
+         {{5, 5, kRed}, {400, 300, kRed}, {799, 599, kRed}}},
+        // The pen covers the rectangle it strokes, and nothing outside it.
+        {"rectangle", InCanvas({kRectangle}), {{25, 25, kBlack}, {60, 60, kWhiteRgb}, {400, 300, kWhiteRgb}},
+         {{25, 25, kBlack}, {60, 60, kWhiteRgb}, {400, 300, kWhiteRgb}}},
+        {"crossing-line", InCanvas({kCrossingLine}), {{400, 300, kWhiteRgb}}, {{400, 300, kWhiteRgb}}},
+        {"wide-line", InCanvas({kWideLine}), {{5, 5, kBlue}, {400, 300, kBlue}, {799, 599, kBlue}},
+         {{5, 5, kBlue}, {400, 300, kBlue}, {799, 599, kBlue}}},
+        // A size of the whole int range is no size: nothing to stroke.
+        {"ellipse", InCanvas({kEllipse}), {{5, 5, kWhiteRgb}, {400, 300, kWhiteRgb}},
+         {{5, 5, kWhiteRgb}, {400, 300, kWhiteRgb}}},
+        {"polyline", InCanvas({kPolyline}), {{5, 5, kRed}, {400, 300, kWhiteRgb}},
+         {{5, 5, kRed}, {400, 300, kRed}, {799, 599, kRed}}},
+        {"nested-offsets", NestedOffsets(), {{25, 25, kWhiteRgb}}, {{25, 25, kWhiteRgb}}},
+        {"nested-margins", NestedMargins(), {{20, 20, kWhiteRgb}}, {{20, 20, kWhiteRgb}}},
     };
     std::vector<WindowCase> all;
     for (const auto& document : documents) {
-      all.push_back(WindowCase{std::string(document.first) + "/gdiplus", document.second, TRUE});
-      all.push_back(WindowCase{std::string(document.first) + "/gdi", document.second, FALSE});
+      all.push_back(WindowCase{std::string(document.name) + "/gdiplus", document.markup, TRUE, document.gdiPlus});
+      all.push_back(WindowCase{std::string(document.name) + "/gdi", document.markup, FALSE, document.gdi});
     }
     return all;
   }();
@@ -166,16 +193,30 @@ void PaintOnce(HWND hWnd, const PaintState& state) {
   }
 }
 
-// What the window shows, read back from its DC, for a person to look at
+// The pixels at the samples as "x,y=RRGGBB" each.
+std::string SampleText(const std::vector<Sample>& samples, const std::function<DWORD(int, int)>& pixel) {
+  std::string text;
+  for (const Sample& sample : samples) {
+    char szSample[48];
+    std::snprintf(szSample, sizeof(szSample), " %d,%d=%06lX", sample.x, sample.y,
+                  static_cast<unsigned long>(pixel(sample.x, sample.y)));
+    text += szSample;
+  }
+  return text;
+}
+
+// What the window shows, read back from the client area of its DC: the
+// pixels at the case's samples, and a picture for a person to look at
 // (with KTP_RENDER_TEST_PICTURES naming a folder).
-void SaveForViewing(HWND hWnd, const std::string& name) {
+std::string ReadBack(HWND hWnd, const WindowCase& c) {
   markup_render_test::Surface surface(kWidth, kHeight);
   HDC hWindowDC = ::GetDC(hWnd);
   ::BitBlt(surface.Get(), 0, 0, kWidth, kHeight, hWindowDC, 0, 0, SRCCOPY);
   ::ReleaseDC(hWnd, hWindowDC);
-  std::string file = "ShapesWindow_" + name;
+  std::string file = "ShapesWindow_" + c.name;
   for (char& ch : file) ch = ch == '/' ? '_' : ch;
   surface.SaveForViewing(file.c_str());
+  return SampleText(c.samples, [&](int x, int y) { return surface.Pixel(x, y); });
 }
 
 std::string RunCase(const WindowCase& c) {
@@ -199,9 +240,9 @@ std::string RunCase(const WindowCase& c) {
         outcome = "no window";
       } else {
         PaintOnce(hWnd, state);
-        SaveForViewing(hWnd, c.name);
+        const std::string pixels = ReadBack(hWnd, c);
         ::DestroyWindow(hWnd);
-        outcome = "painted=" + std::to_string(state.nPaints);
+        outcome = "painted=" + std::to_string(state.nPaints) + pixels;
       }
     }
   }
@@ -234,7 +275,14 @@ TEST(MarkupShapesWindow, TheLargestNumbersPaintOnAWindowsDcAndTheProgramEnds) {
     ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut) << "no end within " << kWatchdogMs / 1000 << " s";
     EXPECT_EQ(0u, child.exitCode) << std::hex << child.exitCode << "\n" << child.output.substr(0, 2000);
-    EXPECT_EQ("painted=1", child.summary) << child.output.substr(0, 2000);
+    // Painted once, and the pixels that must be painted are.
+    const std::string expected =
+        "painted=1" + SampleText(c.samples, [&](int x, int y) {
+          for (const Sample& sample : c.samples)
+            if (sample.x == x && sample.y == y) return sample.dwRgb;
+          return DWORD{0};
+        });
+    EXPECT_EQ(expected, child.summary) << child.output.substr(0, 2000);
     std::printf("%s: %lu ms, %s\n", c.name.c_str(), ::GetTickCount() - dwStart, child.summary.c_str());
   }
 }

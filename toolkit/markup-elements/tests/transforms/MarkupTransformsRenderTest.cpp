@@ -249,4 +249,84 @@ TEST(MarkupTransformsRepaint, AChangeRepaintsTheOldAndTheNewPlaceAndHitsTheNew) 
   pContext->Release();
 }
 
+// Text shrunk to a quarter and turned a quarter round by a render
+// transform (local x runs down the canvas, local y to the left): a line of
+// 5,000 characters runs down a band at the right, a text block of 400
+// short lines stacks them leftwards along the top.
+// The clip box that culls lines and cuts long ones must be the one in the
+// transformed coordinates: every strip of either band that the text crosses
+// shows some of it. GDI draws no transforms: there the scene is drawn
+// exactly as without one.
+TEST(MarkupTransformsRender, TextShrunkAndTurnedShowsEveryCharacterInView) {
+  constexpr int kSide = 200;
+  const std::wstring transform = L"<MatrixTransform Matrix='0 0.25 -0.25 0 0 0'/>";
+  // The text block's content, then its transform.
+  const auto scene = [](const std::wstring& text, const std::wstring& transformMarkup) {
+    std::wstring markup = L"<Canvas Width='200' Height='200'><TextBlock Canvas.Left='190' FontSize='20'>" + text;
+    if (!transformMarkup.empty())
+      markup += L"<TextBlock.RenderTransform><RenderTransform>" + transformMarkup +
+                L"</RenderTransform></TextBlock.RenderTransform>";
+    return markup + L"</TextBlock></Canvas>";
+  };
+  std::wstring lines;
+  for (int i = 0; i < 400; ++i) lines += L"WWWW<LineBreak/>";
+  const struct {
+    const char* name;
+    std::wstring text;
+    RECT rcBand;     // where the text runs on the canvas, with GDI+
+    bool bVertical;  // it runs down the band, else across it
+  } rows[] = {
+      {"a long line", std::wstring(5000, L'W'), RECT{180, 0, 191, kSide}, true},
+      {"a tall text block", lines, RECT{0, 0, 191, 18}, false},
+  };
+  for (const auto& row : rows) {
+    for (const bool bGdiPlus : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (bGdiPlus ? " (GDI+)" : " (GDI)"));
+      auto* pContext = new CKTPMarkupContext();
+      pContext->EnableGdiPlus(bGdiPlus);
+      {
+        Load load(pContext, scene(row.text, transform));
+        ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
+        markup_layout_test::Layout(load.Root(), pContext, kSide, kSide);
+        CTestCanvas canvas(kSide, kSide);
+        {
+          CKTPMarkupDrawingContext dc(pContext, canvas.GetDC());
+          ASSERT_EQ(bGdiPlus, dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext));
+          load.Root()->Render(&dc);
+        }
+        canvas.SaveForViewing((std::string("Transform_shrunk_turned_") + (row.bVertical ? "line" : "block") +
+                               (bGdiPlus ? "_GdiPlus" : "_Gdi")).c_str());
+        if (bGdiPlus) {
+          // Strips 10 pixels long along the band, each crossed by text.
+          const int nLength = row.bVertical ? row.rcBand.bottom - row.rcBand.top : row.rcBand.right - row.rcBand.left;
+          for (int nStrip = 0; nStrip + 10 <= nLength; nStrip += 10) {
+            int nPainted = 0;
+            for (int i = nStrip; i < nStrip + 10; ++i)
+              for (int j = 0; j < (row.bVertical ? row.rcBand.right - row.rcBand.left : row.rcBand.bottom - row.rcBand.top); ++j) {
+                const int x = row.bVertical ? row.rcBand.left + j : row.rcBand.left + i;
+                const int y = row.bVertical ? row.rcBand.top + i : row.rcBand.top + j;
+                nPainted += canvas.Pixel(x, y) != kWhite;
+              }
+            EXPECT_GT(nPainted, 0) << "nothing of the text in the strip from " << nStrip;
+          }
+        } else {
+          Load plainLoad(pContext, scene(row.text, L""));
+          ASSERT_NE(plainLoad.Root(), nullptr);
+          markup_layout_test::Layout(plainLoad.Root(), pContext, kSide, kSide);
+          CTestCanvas plain(kSide, kSide);
+          {
+            CKTPMarkupDrawingContext dc(pContext, plain.GetDC());
+            plainLoad.Root()->Render(&dc);
+          }
+          int nDiffering = 0;
+          for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) nDiffering += canvas.Pixel(x, y) != plain.Pixel(x, y);
+          EXPECT_EQ(nDiffering, 0);
+        }
+      }
+      pContext->Release();
+    }
+  }
+}
+
 }  // namespace

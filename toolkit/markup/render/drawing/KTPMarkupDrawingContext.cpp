@@ -255,6 +255,10 @@ CKTPMarkupTransformationMatrix* CKTPMarkupDrawingContext::GetTransformationMatri
   return m_pDeviceContext->GetTransformationMatrix();
 }
 
+// The clip box kept here is in the coordinates drawn in: a new world
+// transform gives it others, and what culls lines and elements by it must
+// see them.
 void CKTPMarkupDrawingContext::SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix) {
   m_pDeviceContext->SetTransformationMatrix(pMatrix);
+  RefreshClipBox();
 }

@@ -1,6 +1,7 @@
 #include "toolkit/markup/render/gdi/KTPMarkupDedicatedDC.h"
 
 #include "toolkit/markup/render/gdi/KTPMarkupDeviceContext.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 
 CKTPMarkupDedicatedDC::CKTPMarkupDedicatedDC(CKTPMarkupDeviceContext* pDeviceContext, const RECT& rc)
     : CKTPMarkupDedicatedDC(pDeviceContext, rc, FALSE) {}
@@ -23,3 +24,26 @@ HDC CKTPMarkupDedicatedDC::GetDC() {
 }
 
 void CKTPMarkupDedicatedDC::Apply() {}
+
+BOOL CKTPMarkupDedicatedDC::Bound(RECT* pRect) {
+  RECT rcClip = {};
+  const HDC hDC = GetDC();
+  if (!pRect || !hDC || ::GetClipBox(hDC, &rcClip) == ERROR) return FALSE;
+  return CKTPMarkupSystemBounds(rcClip).ReachRect(*pRect, pRect);
+}
+
+// Only the part of the rectangle the surface shows is copied, and from the
+// same part of the source: a surface of its own is the rectangle's size,
+// its origin the rectangle's (the offset takes it there).
+void CKTPMarkupDedicatedDC::CopyBeneath(HDC hSource) {
+  RECT rcClip = {};
+  const HDC hDC = GetDC();
+  if (!m_bOwnSurface || !hSource || !hDC || ::GetClipBox(hDC, &rcClip) == ERROR) return;
+  const RECT rcWhole = {0, 0, KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.right) - m_rc.left),
+                        KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.bottom) - m_rc.top)};
+  RECT rc;
+  if (!CKTPMarkupSystemBounds(rcClip).CutRect(rcWhole, &rc)) return;
+  ::BitBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hSource,
+           KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.left) + rc.left),
+           KTPMarkupSaturateToLong(static_cast<LONGLONG>(m_rc.top) + rc.top), SRCCOPY);
+}

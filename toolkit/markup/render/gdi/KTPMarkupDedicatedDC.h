@@ -11,7 +11,9 @@
 // the rectangle's: the offset is (0, 0) and Apply has nothing to do. A back
 // end that draws into a bitmap of the rectangle's size (GDI+) derives from
 // this class, makes its own surface, and its offset is the rectangle's
-// origin negated. One thread uses a dedicated DC.
+// origin negated. What element code hands the HDC goes through Bound (and
+// CopyBeneath), so that it keeps to the bounds everything handed the system
+// keeps to (KTPMarkupSystemBounds.h). One thread uses a dedicated DC.
 
 #include <windows.h>
 
@@ -31,6 +33,18 @@ class CKTPMarkupDedicatedDC {
   virtual HDC GetDC();
   // Makes what was drawn on the HDC part of the drawing; nothing on GDI.
   virtual void Apply();
+
+  // A rectangle in the surface's coordinates as the HDC may be handed it
+  // for a theme's part, a focus rectangle or a frame control: bounded
+  // against the HDC's clip box as everything handed the system is
+  // (CKTPMarkupSystemBounds::ReachRect): whole while near what shows, else
+  // cut where nothing shows. FALSE when nothing of it can show (or there is
+  // no HDC).
+  BOOL Bound(RECT* pRect);
+  // Copies what lies beneath the rectangle on hSource (the target's HDC,
+  // in the rectangle's own coordinates) onto a surface of its own, as much
+  // of it as can show there.
+  void CopyBeneath(HDC hSource);
 
   const RECT& GetRect() const { return m_rc; }
   int GetOffsetX() const { return m_nOffsetX; }

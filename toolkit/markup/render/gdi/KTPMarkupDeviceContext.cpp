@@ -120,6 +120,102 @@ LONGLONG OriginLimit(LONG nWindowExtent, LONG nViewportExtent) {
   return std::max<LONGLONG>(nLimit, 1);
 }
 
+// The largest work area a cut picture is computed for: more than any
+// screen shows (a clip box that could not be read spans the origin's whole
+// room).
+constexpr LONGLONG kMaxCutIconPixels = 1LL << 26;
+// The largest icon drawn through a cut: bigger than any icon.
+constexpr int kMaxCutIconSide = 4096;
+
+// A top-down 32-bit DIB section selected into a memory DC of its own.
+class CCutIconPixels {
+ public:
+  CCutIconPixels(HDC hCompatible, int cx, int cy)
+      : m_memory(hCompatible), m_bitmap(Create(hCompatible, cx, cy, &m_pBits)), m_selection(m_memory.Get(), m_bitmap.Get()) {}
+  HDC Get() const { return m_pBits && m_memory.Get() ? m_memory.Get() : nullptr; }
+  DWORD* Bits() const { return m_pBits; }
+
+ private:
+  static HBITMAP Create(HDC hCompatible, int cx, int cy, DWORD** ppBits) {
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hCompatible, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    *ppBits = hBitmap ? static_cast<DWORD*>(pBits) : nullptr;
+    return hBitmap;
+  }
+
+  DWORD* m_pBits = nullptr;
+  CKTPMarkupScopedMemoryDC m_memory;
+  CKTPMarkupScopedGdiObject m_bitmap;
+  CKTPMarkupScopedSelection m_selection;
+};
+
+// The icon pixel each pixel of a cut picture shows, along one axis: the one
+// its centre lies on in the whole picture stretched from nStart over
+// nLength (64 bits: a picture may span more than the int range).
+std::vector<int> CutIconSourcePixels(LONGLONG nStart, LONGLONG nLength, int nSource, LONG nShown, int nCount) {
+  std::vector<int> pixels(static_cast<size_t>(nCount));
+  const double dScale = static_cast<double>(nSource) / static_cast<double>(nLength);
+  for (int i = 0; i < nCount; ++i) {
+    const double dSource = (static_cast<double>(nShown) + i + 0.5 - static_cast<double>(nStart)) * dScale;
+    pixels[i] = std::clamp(static_cast<int>(std::floor(dSource)), 0, nSource - 1);
+  }
+  return pixels;
+}
+
+// An icon stretched past the bounds' reach: the system would be handed the
+// whole rectangle. The icon is drawn at its own size on black and on white
+// (the two give its colours and its alpha, whatever kind of icon it is),
+// and only the part of the rectangle that can show (rcShown) is computed
+// from it, each pixel taking the icon's pixel its centre lies on, as the
+// stretch of the whole shows it; that part alone is blended onto the DC.
+void DrawIconCut(HDC hDC, CKTPImageManagerIcon* pIcon, const RECT& rc, const RECT& rcShown) {
+  // A vector icon has no pixels of its own: it is drawn at its nominal size.
+  const BOOL bVector = pIcon->GetKind() == CKTPImageManagerIcon::kindVector;
+  const int cxIcon = bVector ? pIcon->GetNominalSize().cx : pIcon->GetWidth();
+  const int cyIcon = bVector ? pIcon->GetNominalSize().cy : pIcon->GetHeight();
+  if (cxIcon <= 0 || cyIcon <= 0 || cxIcon > kMaxCutIconSide || cyIcon > kMaxCutIconSide) return;
+  const LONGLONG cx = static_cast<LONGLONG>(rc.right) - rc.left, cy = static_cast<LONGLONG>(rc.bottom) - rc.top;
+  const LONGLONG cxShown = static_cast<LONGLONG>(rcShown.right) - rcShown.left;
+  const LONGLONG cyShown = static_cast<LONGLONG>(rcShown.bottom) - rcShown.top;
+  if (cx <= 0 || cy <= 0 || cxShown <= 0 || cyShown <= 0 || cxShown * cyShown > kMaxCutIconPixels) return;
+  CCutIconPixels onBlack(hDC, cxIcon, cyIcon), onWhite(hDC, cxIcon, cyIcon);
+  CCutIconPixels shown(hDC, static_cast<int>(cxShown), static_cast<int>(cyShown));
+  if (!onBlack.Get() || !onWhite.Get() || !shown.Get()) return;
+  const size_t nIconPixels = static_cast<size_t>(cxIcon) * cyIcon;
+  std::fill(onBlack.Bits(), onBlack.Bits() + nIconPixels, 0x000000u);
+  std::fill(onWhite.Bits(), onWhite.Bits() + nIconPixels, 0xFFFFFFu);
+  pIcon->Draw(CDC::FromHandle(onBlack.Get()), CPoint(0, 0), CSize(cxIcon, cyIcon));
+  pIcon->Draw(CDC::FromHandle(onWhite.Get()), CPoint(0, 0), CSize(cxIcon, cyIcon));
+  ::GdiFlush();
+  // Premultiplied: the colour on black is the colour times alpha, and white
+  // shows through by one minus alpha.
+  std::vector<DWORD> icon(nIconPixels);
+  for (size_t i = 0; i < nIconPixels; ++i) {
+    const DWORD b = onBlack.Bits()[i], w = onWhite.Bits()[i];
+    int nThrough = 0;
+    for (int nShift = 0; nShift < 24; nShift += 8)
+      nThrough = std::max(nThrough, static_cast<int>((w >> nShift) & 0xFF) - static_cast<int>((b >> nShift) & 0xFF));
+    const DWORD a = static_cast<DWORD>(255 - std::clamp(nThrough, 0, 255));
+    DWORD dwPixel = a << 24;
+    for (int nShift = 0; nShift < 24; nShift += 8) dwPixel |= std::min((b >> nShift) & 0xFF, a) << nShift;
+    icon[i] = dwPixel;
+  }
+  const std::vector<int> columns =
+      CutIconSourcePixels(rc.left, cx, cxIcon, rcShown.left, static_cast<int>(cxShown));
+  const std::vector<int> rows = CutIconSourcePixels(rc.top, cy, cyIcon, rcShown.top, static_cast<int>(cyShown));
+  DWORD* pOut = shown.Bits();
+  for (size_t y = 0; y < rows.size(); ++y) {
+    const DWORD* pRow = icon.data() + static_cast<size_t>(rows[y]) * cxIcon;
+    for (size_t x = 0; x < columns.size(); ++x) *pOut++ = pRow[columns[x]];
+  }
+  ::GdiFlush();
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ::GdiAlphaBlend(hDC, rcShown.left, rcShown.top, static_cast<int>(cxShown), static_cast<int>(cyShown), shown.Get(), 0,
+                  0, static_cast<int>(cxShown), static_cast<int>(cyShown), blend);
+}
+
 }  // namespace
 
 CKTPMarkupDeviceContext::CKTPMarkupDeviceContext() = default;
@@ -310,7 +406,7 @@ void CKTPMarkupDeviceContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
       return;
     }
     // Computed over the whole rectangle, drawn only where the clip shows it.
-    KTPMarkupFillGdiGradient(m_hDC, rc, pGradient);
+    KTPMarkupFillGdiGradient(m_hDC, rc, pGradient, ClipBounds());
   }
 }
 
@@ -437,13 +533,19 @@ void CKTPMarkupDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* pImage, 
   if (nesting.IsAllowed()) DrawIcon(pGdiImage->GetIcon(), rc);
 }
 
-// An icon is drawn whole, stretched to the rectangle, or not at all when
-// none of it can show.
+// An icon within the bounds' reach is drawn whole, stretched to the
+// rectangle; one reaching past it is cut (DrawIconCut); none when nothing of
+// it can show.
 void CKTPMarkupDeviceContext::DrawIcon(CKTPImageManagerIcon* pIcon, RECT rc) {
   if (!pIcon || !m_hDC) return;
   rc = Placed(rc);
+  const CKTPMarkupSystemBounds& clip = ClipBounds();
   RECT rcShown;
-  if (!ClipBounds().CutRect(rc, &rcShown)) return;
+  if (!clip.CutRect(rc, &rcShown)) return;
+  if (!clip.IsWithinReach(rc.left, rc.top, rc.right, rc.bottom)) {
+    DrawIconCut(m_hDC, pIcon, rc, rcShown);
+    return;
+  }
   pIcon->Draw(CDC::FromHandle(m_hDC), CPoint(rc.left, rc.top),
               CSize(KTPMarkupSaturateToLong(static_cast<LONGLONG>(rc.right) - rc.left),
                     KTPMarkupSaturateToLong(static_cast<LONGLONG>(rc.bottom) - rc.top)));

@@ -18,7 +18,8 @@
 // for this back end and the GDI+ one): rectangles are cut to it, shapes
 // reaching far past it are cut down to what can show before GDI rasterises
 // them (KTPMarkupGdiGuard.h), no pen is made wider than can paint more of
-// it, text and icons that cannot reach it are not drawn, and the DC's
+// it, text and icons that cannot reach it are not drawn (an icon stretched
+// far past it is drawn only where it shows), and the DC's
 // origin follows the elements' offsets only as far as the bounds' origin
 // limit: the rest of an offset is added here to what is drawn, so that
 // offsets adding up past the int range still draw what comes back into view.

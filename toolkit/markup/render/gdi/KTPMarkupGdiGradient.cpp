@@ -7,8 +7,12 @@
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupPoint.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/system/KTPMarkupSystemBounds.h"
 
 namespace {
+// The most pixels a work area takes: more than the largest screen shows.
+constexpr LONGLONG kMaxGradientPixels = 1LL << 26;
+
 // Offsets are kept in a range where differences and quotients of them stay
 // finite: a stop at an infinite offset would otherwise turn every weight
 // into NaN.
@@ -87,33 +91,33 @@ DWORD CKTPMarkupGdiGradient::ColorAt(double t) const {
 
 // A pixel takes the colour of its column's left edge and its row's lower
 // edge.
-DWORD CKTPMarkupGdiGradient::PixelAt(int x, int y) const { return ColorAt(Parameter(x, y + 1.0)); }
+DWORD CKTPMarkupGdiGradient::PixelAt(LONGLONG x, LONGLONG y) const {
+  return ColorAt(Parameter(static_cast<double>(x), static_cast<double>(y) + 1.0));
+}
 
-void CKTPMarkupGdiGradient::Render(const RECT& area, DWORD* pBits, int nStride) const {
-  if (!m_bDrawable || !pBits) return;
-  const int cx = area.right - area.left;
-  const int cy = area.bottom - area.top;
-  if (cx <= 0 || cy <= 0) return;
+void CKTPMarkupGdiGradient::Render(LONGLONG nLeft, LONGLONG nTop, int cx, int cy, DWORD* pBits, int nStride) const {
+  if (!m_bDrawable || !pBits || cx <= 0 || cy <= 0) return;
   if (m_sx == m_ex) {
     // Vertical: one colour per row.
     for (int r = 0; r < cy; ++r) {
       DWORD* pRow = pBits + static_cast<INT_PTR>(r) * nStride;
-      std::fill(pRow, pRow + cx, PixelAt(area.left, area.top + r));
+      std::fill(pRow, pRow + cx, PixelAt(nLeft, nTop + r));
     }
   } else if (m_sy == m_ey) {
     // Horizontal: one row of colours, copied to every row.
     DWORD* pFirst = pBits;
-    for (int c = 0; c < cx; ++c) pFirst[c] = PixelAt(area.left + c, area.top);
+    for (int c = 0; c < cx; ++c) pFirst[c] = PixelAt(nLeft + c, nTop);
     for (int r = 1; r < cy; ++r) std::copy(pFirst, pFirst + cx, pBits + static_cast<INT_PTR>(r) * nStride);
   } else {
     for (int r = 0; r < cy; ++r) {
       DWORD* pRow = pBits + static_cast<INT_PTR>(r) * nStride;
-      for (int c = 0; c < cx; ++c) pRow[c] = PixelAt(area.left + c, area.top + r);
+      for (int c = 0; c < cx; ++c) pRow[c] = PixelAt(nLeft + c, nTop + r);
     }
   }
 }
 
-void KTPMarkupFillGdiGradient(HDC hDC, const RECT& rc, const CKTPMarkupLinearGradientBrush* pBrush) {
+void KTPMarkupFillGdiGradient(HDC hDC, const RECT& rc, const CKTPMarkupLinearGradientBrush* pBrush,
+                              const CKTPMarkupSystemBounds& clip) {
   if (!hDC || !pBrush) return;
   // In 64 bits: a rectangle may span more than the int range.
   const LONGLONG cx = static_cast<LONGLONG>(rc.right) - rc.left;
@@ -122,22 +126,21 @@ void KTPMarkupFillGdiGradient(HDC hDC, const RECT& rc, const CKTPMarkupLinearGra
   const CKTPMarkupGdiGradient gradient(pBrush, static_cast<double>(cx), static_cast<double>(cy));
   if (!gradient.IsDrawable()) return;
 
-  // The work area: what the clip lets show of the rectangle, in the
-  // rectangle's coordinates. Only that is computed, and the bitmap is only
-  // as large as that: a rectangle far larger than the window costs what the
-  // window costs.
-  RECT rcClip = {};
-  if (::GetClipBox(hDC, &rcClip) == ERROR) return;
-  const LONGLONG nLeft = std::max<LONGLONG>(static_cast<LONGLONG>(rcClip.left) - rc.left, 0);
-  const LONGLONG nTop = std::max<LONGLONG>(static_cast<LONGLONG>(rcClip.top) - rc.top, 0);
-  const LONGLONG nRight = std::min<LONGLONG>(static_cast<LONGLONG>(rcClip.right) - rc.left, cx);
-  const LONGLONG nBottom = std::min<LONGLONG>(static_cast<LONGLONG>(rcClip.bottom) - rc.top, cy);
-  if (nLeft >= nRight || nTop >= nBottom) return;
-  // Inside the clip box, so every figure below fits an int.
-  const RECT area = {static_cast<LONG>(nLeft), static_cast<LONG>(nTop), static_cast<LONG>(nRight),
-                     static_cast<LONG>(nBottom)};
-  const int nWidth = area.right - area.left;
-  const int nHeight = area.bottom - area.top;
+  // The work area: what can show of the rectangle. Only that is computed,
+  // and the bitmap is only as large as that: a rectangle far larger than
+  // the window costs what the window costs. Its place within the rectangle
+  // may lie further in than an int reaches.
+  RECT rcShown;
+  if (!clip.CutRect(rc, &rcShown)) return;
+  const LONGLONG nLeft = static_cast<LONGLONG>(rcShown.left) - rc.left;
+  const LONGLONG nTop = static_cast<LONGLONG>(rcShown.top) - rc.top;
+  const LONGLONG nWidth64 = static_cast<LONGLONG>(rcShown.right) - rcShown.left;
+  const LONGLONG nHeight64 = static_cast<LONGLONG>(rcShown.bottom) - rcShown.top;
+  // A clip box that could not be read spans the origin's whole room: no
+  // bitmap is made that large.
+  if (nWidth64 * nHeight64 > kMaxGradientPixels) return;
+  const int nWidth = static_cast<int>(nWidth64);
+  const int nHeight = static_cast<int>(nHeight64);
 
   LPBYTE pBytes = nullptr;
   CKTPMarkupScopedGdiObject bitmap(CKTPImageManager::Create32BPPDIBSection(hDC, nWidth, nHeight, &pBytes));
@@ -148,8 +151,8 @@ void KTPMarkupFillGdiGradient(HDC hDC, const RECT& rc, const CKTPMarkupLinearGra
     CKTPMarkupScopedSelection selection(memory.Get(), bitmap.Get());
     // The DIB is bottom-up: the top row is the last in memory.
     DWORD* pTopRow = reinterpret_cast<DWORD*>(pBytes) + static_cast<INT_PTR>(nHeight - 1) * nWidth;
-    gradient.Render(area, pTopRow, -nWidth);
+    gradient.Render(nLeft, nTop, nWidth, nHeight, pTopRow, -nWidth);
     ::GdiFlush();
-    ::BitBlt(hDC, rc.left + area.left, rc.top + area.top, nWidth, nHeight, memory.Get(), 0, 0, SRCCOPY);
+    ::BitBlt(hDC, rcShown.left, rcShown.top, nWidth, nHeight, memory.Get(), 0, 0, SRCCOPY);
   }
 }

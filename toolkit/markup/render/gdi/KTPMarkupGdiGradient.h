@@ -14,6 +14,7 @@
 #include <vector>
 
 class CKTPMarkupLinearGradientBrush;
+class CKTPMarkupSystemBounds;
 
 class CKTPMarkupGdiGradient {
  public:
@@ -28,12 +29,14 @@ class CKTPMarkupGdiGradient {
   // The colour (0x00RRGGBB as a DIB pixel: blue in the low byte) at
   // gradient parameter t.
   DWORD ColorAt(double t) const;
-  // The pixel of column x, row y of the rectangle (row 0 at the top).
-  DWORD PixelAt(int x, int y) const;
-  // The pixels of area (in rectangle coordinates) into top-down rows of
-  // pBits with nStride DWORDs from one row to the next; a vertical gradient
-  // computes one colour per row and a horizontal one a single row.
-  void Render(const RECT& area, DWORD* pBits, int nStride) const;
+  // The pixel of column x, row y of the rectangle (row 0 at the top); a
+  // rectangle may be wider than the int range.
+  DWORD PixelAt(LONGLONG x, LONGLONG y) const;
+  // The pixels of the area cx by cy at (nLeft, nTop) in rectangle
+  // coordinates into top-down rows of pBits with nStride DWORDs from one
+  // row to the next; a vertical gradient computes one colour per row and a
+  // horizontal one a single row.
+  void Render(LONGLONG nLeft, LONGLONG nTop, int cx, int cy, DWORD* pBits, int nStride) const;
 
  private:
   struct Entry {
@@ -51,6 +54,8 @@ class CKTPMarkupGdiGradient {
 };
 
 // Fills rc on hDC with the gradient brush (two or more stops): a bitmap of
-// the work area only. Nothing when the start and end coincide, the clip
-// leaves nothing of rc, or the bitmap cannot be made.
-void KTPMarkupFillGdiGradient(HDC hDC, const RECT& rc, const CKTPMarkupLinearGradientBrush* pBrush);
+// the work area only, the part of rc the bounds of the call (the back end's
+// clip box, KTPMarkupSystemBounds.h) let show. Nothing when the start and
+// end coincide, nothing of rc can show, or the bitmap cannot be made.
+void KTPMarkupFillGdiGradient(HDC hDC, const RECT& rc, const CKTPMarkupLinearGradientBrush* pBrush,
+                              const CKTPMarkupSystemBounds& clip);

@@ -123,3 +123,21 @@ BOOL CKTPMarkupSystemBounds::CutPicture(double* pDestination, double* pSource) c
   cut(d[1], d[3], s[1], s[3], shown[1], shown[3], m_dReach);
   return d[2] > 0.0 && d[3] > 0.0 && s[2] > 0.0 && s[3] > 0.0;
 }
+
+BOOL CKTPMarkupSystemBounds::ReachRect(const RECT& rc, RECT* pOut) const {
+  double shown[4];
+  if (!CutRect(rc.left, rc.top, rc.right, rc.bottom, shown)) {
+    *pOut = RECT{};
+    return FALSE;
+  }
+  if (IsWithinReach(rc.left, rc.top, rc.right, rc.bottom)) {
+    *pOut = rc;
+    return TRUE;
+  }
+  // The reach's edges as whole pixels, outside the clip box.
+  *pOut = RECT{rc.left < m_dLeft - m_dReach ? KTPMarkupTruncateToInt(std::floor(m_dLeft - m_dReach)) : rc.left,
+               rc.top < m_dTop - m_dReach ? KTPMarkupTruncateToInt(std::floor(m_dTop - m_dReach)) : rc.top,
+               rc.right > m_dRight + m_dReach ? KTPMarkupTruncateToInt(std::ceil(m_dRight + m_dReach)) : rc.right,
+               rc.bottom > m_dBottom + m_dReach ? KTPMarkupTruncateToInt(std::ceil(m_dBottom + m_dReach)) : rc.bottom};
+  return TRUE;
+}

@@ -127,6 +127,12 @@ class CKTPMarkupSystemBounds {
   // neighbours) and the destination to match; a pixel stretched wider than
   // kReach is cut within itself. FALSE when nothing of it can show.
   BOOL CutPicture(double* pDestination, double* pSource) const;
+  // A rectangle for a call that draws it with a look of its own (a theme's
+  // part, a focus rectangle, a frame control): itself while it lies within
+  // kReach of the clip box, so that it looks as it always does, else with
+  // each side past the reach brought in to it (what lies that far never
+  // shows). FALSE, with an empty rectangle, when nothing of it can show.
+  BOOL ReachRect(const RECT& rc, RECT* pOut) const;
 
   double Left() const { return m_dLeft; }
   double Top() const { return m_dTop; }

@@ -21,6 +21,7 @@ class CRecordReader {
  public:
   std::vector<std::string> outOfRange;
   int nRecords = 0;
+  int nDrawings = 0;
 
   void Read(const ENHMETARECORD* pRecord) {
     ++nRecords;
@@ -80,7 +81,37 @@ class CRecordReader {
       }
       case EMR_BITBLT: {
         const auto* pBlt = reinterpret_cast<const EMRBITBLT*>(pRecord);
-        Rect("bitmap", RECTL{pBlt->xDest, pBlt->yDest, pBlt->xDest + pBlt->cxDest, pBlt->yDest + pBlt->cyDest});
+        Blit("bitmap", pBlt->xDest, pBlt->yDest, pBlt->cxDest, pBlt->cyDest);
+        break;
+      }
+      case EMR_STRETCHBLT: {
+        const auto* pBlt = reinterpret_cast<const EMRSTRETCHBLT*>(pRecord);
+        Blit("stretched bitmap", pBlt->xDest, pBlt->yDest, pBlt->cxDest, pBlt->cyDest);
+        break;
+      }
+      case EMR_ALPHABLEND: {
+        const auto* pBlt = reinterpret_cast<const EMRALPHABLEND*>(pRecord);
+        Blit("alpha bitmap", pBlt->xDest, pBlt->yDest, pBlt->cxDest, pBlt->cyDest);
+        break;
+      }
+      case EMR_TRANSPARENTBLT: {
+        const auto* pBlt = reinterpret_cast<const EMRTRANSPARENTBLT*>(pRecord);
+        Blit("transparent bitmap", pBlt->xDest, pBlt->yDest, pBlt->cxDest, pBlt->cyDest);
+        break;
+      }
+      case EMR_MASKBLT: {
+        const auto* pBlt = reinterpret_cast<const EMRMASKBLT*>(pRecord);
+        Blit("masked bitmap", pBlt->xDest, pBlt->yDest, pBlt->cxDest, pBlt->cyDest);
+        break;
+      }
+      case EMR_STRETCHDIBITS: {
+        const auto* pBlt = reinterpret_cast<const EMRSTRETCHDIBITS*>(pRecord);
+        Blit("stretched pixels", pBlt->xDest, pBlt->yDest, pBlt->cxDest, pBlt->cyDest);
+        break;
+      }
+      case EMR_SETDIBITSTODEVICE: {
+        const auto* pBlt = reinterpret_cast<const EMRSETDIBITSTODEVICE*>(pRecord);
+        Blit("pixels", pBlt->xDest, pBlt->yDest, static_cast<LONG>(pBlt->cxSrc), static_cast<LONG>(pBlt->cySrc));
         break;
       }
       case EMR_CREATEPEN:
@@ -90,7 +121,19 @@ class CRecordReader {
         Pen(static_cast<LONGLONG>(reinterpret_cast<const EMREXTCREATEPEN*>(pRecord)->elp.elpWidth));
         break;
       default:
+        return;
+    }
+    // A record of drawing (origins, clips and pens, which draw nothing on
+    // their own, and the header and end, not counted).
+    switch (pRecord->iType) {
+      case EMR_SETVIEWPORTORGEX:
+      case EMR_SETWINDOWORGEX:
+      case EMR_INTERSECTCLIPRECT:
+      case EMR_CREATEPEN:
+      case EMR_EXTCREATEPEN:
         break;
+      default:
+        ++nDrawings;
     }
   }
 
@@ -105,6 +148,14 @@ class CRecordReader {
   void Point(const char* lpszWhat, const POINTL& pt) {
     Device(lpszWhat, pt.x, pt.y, static_cast<LONGLONG>(m_viewport.x) - m_window.x,
            static_cast<LONGLONG>(m_viewport.y) - m_window.y);
+  }
+  // A blit's destination, its far corner in 64 bits (a width past the int
+  // range wraps in the record's own sum).
+  void Blit(const char* lpszWhat, LONG x, LONG y, LONG cx, LONG cy) {
+    const LONGLONG dx = static_cast<LONGLONG>(m_viewport.x) - m_window.x;
+    const LONGLONG dy = static_cast<LONGLONG>(m_viewport.y) - m_window.y;
+    Device(lpszWhat, x, y, dx, dy);
+    Device(lpszWhat, static_cast<LONGLONG>(x) + cx, static_cast<LONGLONG>(y) + cy, dx, dy);
   }
   void Rect(const char* lpszWhat, const RECTL& rc) {
     Point(lpszWhat, POINTL{rc.left, rc.top});
@@ -261,6 +312,7 @@ SystemRecord RecordGdi(int cx, int cy, const std::function<void(HDC)>& draw) {
   if (hRecorded) ::DeleteEnhMetaFile(hRecorded);
   record.outOfRange = reader.outOfRange;
   record.nCalls = reader.nRecords;
+  record.nDrawings = reader.nDrawings;
   return record;
 }
 
@@ -302,6 +354,7 @@ SystemRecord RecordGdiPlus(int cx, int cy, const std::function<void(HDC)>& draw)
   g_paths.clear();
   record.outOfRange = g_outOfRange;
   record.nCalls = g_nDrawings;
+  record.nDrawings = g_nDrawings;
   return record;
 }
 

@@ -25,6 +25,10 @@ constexpr double kSystemWidestPen = 1048576.0;
 struct SystemRecord {
   std::vector<std::string> outOfRange;
   int nCalls = 0;  // records read, or GDI+ drawing calls made
+  // The calls that drew (a metafile's records of drawing: not its header
+  // and end, origins, clips or pens), so that a test can tell that the
+  // recorder saw what it was to check.
+  int nDrawings = 0;
 };
 
 // draw() draws on a metafile DC clipped to (0, 0, cx, cy).

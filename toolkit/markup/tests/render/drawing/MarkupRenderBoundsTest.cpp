@@ -7,11 +7,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusDeviceContext.h"
@@ -25,6 +28,26 @@ using namespace markup_render_test;
 namespace {
 
 constexpr int kWide = INT_MAX;
+
+// The colour of pixel (x, y) of the test icon: opaque, and different for
+// every pixel of it.
+DWORD IconPixel(int x, int y) { return Rgb(static_cast<BYTE>(20 + 60 * x), static_cast<BYTE>(20 + 60 * y), 200); }
+
+// An image-manager icon of cx by cy opaque pixels of IconPixel, from a
+// 32-bit bitmap as the manager keeps them (bottom-up); one reference.
+CKTPImageManagerIcon* MakePixelIcon(int cx, int cy) {
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  for (int row = 0; row < cy; ++row)  // row 0 is the bottom one
+    for (int x = 0; x < cx; ++x) static_cast<DWORD*>(pBits)[row * cx + x] = 0xFF000000u | IconPixel(x, cy - 1 - row);
+  auto* pIcon = new CKTPImageManagerIcon(1, cx, cy, static_cast<CKTPImageManagerIconSet*>(nullptr));
+  CKTPImageManagerIconHandle handle;
+  handle.SetBitmap(hBitmap, FALSE);
+  pIcon->SetIcon(handle);
+  return pIcon;
+}
 
 class MarkupRenderBounds : public ::testing::TestWithParam<Backend> {
  protected:
@@ -55,11 +78,17 @@ class MarkupRenderBounds : public ::testing::TestWithParam<Backend> {
   }
 
   // A picture of cx by cy red pixels stretched onto the rectangle, on the
-  // GDI+ back end (GDI draws only icons).
+  // GDI+ back end; GDI draws only icons: an icon of the test's pixels.
   static void DrawRedPicture(CKTPMarkupDrawingContext& dc, const RECT& rc, int cx, int cy) {
     auto* pBackEnd = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusDeviceContext, dc.GetDeviceContext());
     const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
-    if (!pBackEnd || !pFunctions) return;
+    if (!pBackEnd) {
+      CKTPImageManagerIcon* pIcon = MakePixelIcon(cx, cy);
+      dc.GetDeviceContext()->DrawIcon(pIcon, rc);
+      pIcon->InternalRelease();
+      return;
+    }
+    if (!pFunctions) return;
     Gdiplus::GpBitmap* pBitmap = nullptr;
     if (pFunctions->GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppARGB, nullptr, &pBitmap) != Gdiplus::Ok) return;
     Gdiplus::BitmapData locked = {};
@@ -133,13 +162,17 @@ TEST_P(MarkupRenderBounds, DrawingPastTheIntRangeHandsTheSystemNothingPastItsRan
          for (int i = 0; i < 3; ++i) dc.OffsetViewport(POINT{-kWide, -kWide});
        }},
   };
+  int nDrawings = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     const auto draw = [&](HDC hDC) { DrawOn(hDC, step.draw); };
     const SystemRecord record = GetParam() == Backend::Gdi ? RecordGdi(200, 100, draw) : RecordGdiPlus(200, 100, draw);
     if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
+    nDrawings += record.nDrawings;
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
+  // A recorder that saw nothing checked nothing.
+  EXPECT_GT(nDrawings, 0) << "the recorder saw no call";
 }
 
 // The origin goes out twice the int range and comes back by one: what is
@@ -181,6 +214,191 @@ TEST_P(MarkupRenderBounds, APictureStretchedPastTheIntRangeShowsWhereItLies) {
   surface.SaveForViewing("GdiPlus_picture_past_the_int_range");
   for (const POINT& pt : {POINT{1, 1}, POINT{40, 20}, POINT{78, 38}})
     EXPECT_EQ(0xFF0000u, surface.Pixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+}
+
+// A gradient over a rectangle that spans more than the int range fills
+// what shows with the colours of where it lies in the rectangle: red at its
+// start, blue at its end, half-way between at its middle.
+TEST(MarkupRenderBoundsGdi, AGradientPastTheIntRangeShowsTheColoursOfWhereItLies) {
+  const double horizontal[] = {1.0, 0.0}, vertical[] = {0.0, 1.0}, start[] = {0.0, 0.0};
+  const struct {
+    const char* name;
+    RECT rc;
+    const double* pEnd;
+  } cases[] = {
+      {"across the int range", RECT{-kWide, 0, kWide, 40}, horizontal},
+      {"from its far end", RECT{INT_MIN, 0, 80, 40}, horizontal},
+      {"to its far end", RECT{0, 0, INT_MAX, 40}, horizontal},
+      {"down the int range", RECT{0, INT_MIN, 80, INT_MAX}, vertical},
+  };
+  CKTPMarkupContext* pContext = MakeContext(Backend::Gdi);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface surface(80, 40);
+    CKTPMarkupAutoPtr<CKTPMarkupLinearGradientBrush> pGradient(
+        MakeGradient(pContext, {{0xFF0000FF, 0.0}, {0xFFFF0000, 1.0}}, start, c.pEnd));
+    {
+      CKTPMarkupDrawingContext dc(pContext, surface.Get());
+      dc.FillRectangle(c.rc, pGradient);
+    }
+    const BOOL bHorizontal = c.pEnd == horizontal;
+    for (const POINT& pt : {POINT{0, 0}, POINT{40, 20}, POINT{79, 39}}) {
+      // A pixel takes the colour of its column's left edge and its row's
+      // lower one.
+      const double t = bHorizontal ? (pt.x - static_cast<double>(c.rc.left)) / (static_cast<double>(c.rc.right) - c.rc.left)
+                                   : (pt.y + 1.0 - c.rc.top) / (static_cast<double>(c.rc.bottom) - c.rc.top);
+      const DWORD dwPixel = surface.Pixel(pt.x, pt.y);
+      EXPECT_NEAR(255.0 * (1.0 - t), static_cast<double>(dwPixel >> 16), 1.5) << pt.x << "," << pt.y;
+      EXPECT_NEAR(255.0 * t, static_cast<double>(dwPixel & 0xFF), 1.5) << pt.x << "," << pt.y;
+    }
+  }
+  pContext->Release();
+}
+
+// An icon stretched past the bounds' reach is cut to what shows, and
+// shows there the pixels of the icon that the whole of it stretched shows:
+// each of the test icon's 4 by 4 pixels stands for a square a quarter of
+// the rectangle wide, and the surface shows the corner where four meet (or
+// the one pixel that covers it all). Within the reach the icon is drawn
+// whole.
+TEST(MarkupRenderBoundsGdi, AnIconStretchedPastTheReachShowsThePixelsOfWhereItLies) {
+  const struct {
+    const char* name;
+    RECT rc;
+  } cases[] = {
+      {"within the reach", RECT{0, 0, 80, 40}},
+      {"pixels 100,000 wide", RECT{-199960, -199980, 200040, 200020}},
+      {"across the int range", RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+      {"from the far end", RECT{INT_MIN, INT_MIN, 40, 20}},
+  };
+  CKTPMarkupContext* pContext = MakeContext(Backend::Gdi);
+  CKTPImageManagerIcon* pIcon = MakePixelIcon(4, 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface surface(80, 40);
+    {
+      CKTPMarkupDrawingContext dc(pContext, surface.Get());
+      dc.GetDeviceContext()->DrawIcon(pIcon, c.rc);
+    }
+    surface.SaveForViewing((std::string("Gdi_icon_") + c.name).c_str());
+    const double cx = static_cast<double>(c.rc.right) - c.rc.left, cy = static_cast<double>(c.rc.bottom) - c.rc.top;
+    // Pixels away from where two of the icon's meet in the rectangle
+    // within the reach (the system's stretch rounds there its own way).
+    for (const POINT& pt : {POINT{5, 5}, POINT{35, 15}, POINT{45, 25}, POINT{75, 35}, POINT{45, 5}, POINT{5, 35}}) {
+      const int x = std::min(3, static_cast<int>((pt.x + 0.5 - c.rc.left) * 4.0 / cx));
+      const int y = std::min(3, static_cast<int>((pt.y + 0.5 - c.rc.top) * 4.0 / cy));
+      const DWORD dwExpected = pt.x < c.rc.right && pt.y < c.rc.bottom ? IconPixel(x, y) : kWhite;
+      EXPECT_EQ(dwExpected, surface.Pixel(pt.x, pt.y)) << pt.x << "," << pt.y;
+    }
+    const auto draw = [&](HDC hDC) {
+      CKTPMarkupDrawingContext dc(pContext, hDC);
+      dc.GetDeviceContext()->DrawIcon(pIcon, c.rc);
+    };
+    const SystemRecord record = RecordGdi(80, 40, draw);
+    EXPECT_GT(record.nDrawings, 0) << "the recorder saw no call";
+    for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
+  }
+  pIcon->InternalRelease();
+  pContext->Release();
+}
+
+// A vector icon stretched past the reach is drawn at its nominal size and
+// cut as a picture of that size: its left half blue, here left of x = 40.
+TEST(MarkupRenderBoundsGdi, AVectorIconStretchedPastTheReachShowsWhereItLies) {
+  CKTPImageManagerIcon icon(5, nullptr, 16, 16);
+  const char svg[] =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+      "<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" fill=\"#0000FF\"/></svg>";
+  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(svg) - 1);
+  std::memcpy(::GlobalLock(hMemory), svg, sizeof(svg) - 1);
+  ::GlobalUnlock(hMemory);
+  IStream* pStream = nullptr;
+  ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream));
+  ASSERT_TRUE(icon.SetVectorIcon(icon.LoadVectorImage(pStream)));
+  pStream->Release();
+  CKTPMarkupContext* pContext = MakeContext(Backend::Gdi);
+  Surface surface(80, 40);
+  {
+    CKTPMarkupDrawingContext dc(pContext, surface.Get());
+    dc.GetDeviceContext()->DrawIcon(&icon, RECT{-kWide + 80, -kWide, kWide, kWide});
+  }
+  pContext->Release();
+  for (const POINT& pt : {POINT{5, 5}, POINT{35, 35}}) EXPECT_EQ(0x0000FFu, surface.Pixel(pt.x, pt.y)) << pt.x;
+  for (const POINT& pt : {POINT{45, 5}, POINT{75, 35}}) EXPECT_EQ(kWhite, surface.Pixel(pt.x, pt.y)) << pt.x;
+}
+
+// The recorder itself: a call that hands GDI what passes its range is
+// reported, of every kind the back end makes, and the same call in range
+// is not.
+TEST(MarkupRenderBoundsGdi, TheRecorderReportsEveryCallThatPassesTheRange) {
+  constexpr int kFar = 1 << 30;
+  const auto blit = [](HDC hDC, const std::function<void(HDC, HDC)>& draw) {
+    Surface source(4, 4);
+    draw(hDC, source.Get());
+  };
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, 0};
+  const struct Case {
+    const char* name;
+    std::function<void(HDC, int)> draw;  // at the offset given
+  } cases[] = {
+      {"a line", [](HDC hDC, int n) { ::MoveToEx(hDC, n, 0, nullptr); ::LineTo(hDC, 10, 10); }},
+      {"an ellipse", [](HDC hDC, int n) { ::Ellipse(hDC, 0, 0, 10 + n, 10); }},
+      {"a polygon",
+       [](HDC hDC, int n) {
+         const POINT points[] = {{0, 0}, {10, n}, {20, 0}};
+         ::Polygon(hDC, points, 3);
+       }},
+      {"text",
+       [](HDC hDC, int n) {
+         const RECT rc = {n, 0, n + 10, 10};
+         ::ExtTextOutW(hDC, n, 0, ETO_OPAQUE, &rc, L"x", 1, nullptr);
+       }},
+      {"a pattern", [](HDC hDC, int n) { ::PatBlt(hDC, 0, n, 10, 10, BLACKNESS); }},
+      {"a bitmap", [&](HDC hDC, int n) { blit(hDC, [&](HDC h, HDC s) { ::BitBlt(h, n, 0, 4, 4, s, 0, 0, SRCCOPY); }); }},
+      {"a stretched bitmap",
+       [&](HDC hDC, int n) { blit(hDC, [&](HDC h, HDC s) { ::StretchBlt(h, 0, 0, 4 + n, 4, s, 0, 0, 4, 4, SRCCOPY); }); }},
+      {"an alpha bitmap",
+       [&](HDC hDC, int n) {
+         blit(hDC, [&](HDC h, HDC s) { ::GdiAlphaBlend(h, 0, 0, 4, 4 + n, s, 0, 0, 4, 4, blend); });
+       }},
+      {"a transparent bitmap",
+       [&](HDC hDC, int n) {
+         blit(hDC, [&](HDC h, HDC s) { ::GdiTransparentBlt(h, -n, 0, 4, 4, s, 0, 0, 4, 4, RGB(1, 2, 3)); });
+       }},
+      {"stretched pixels",
+       [](HDC hDC, int n) {
+         BITMAPINFO info = {};
+         info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+         const DWORD pixels[4] = {0, 0, 0, 0};
+         ::StretchDIBits(hDC, 0, 0, 2 + n, 2 + n, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+       }},
+      {"an origin",
+       [](HDC hDC, int n) {
+         ::SetViewportOrgEx(hDC, n, 0, nullptr);
+         ::PatBlt(hDC, 0, 0, 10, 10, BLACKNESS);
+         ::SetViewportOrgEx(hDC, 0, 0, nullptr);
+       }},
+      {"a pen",
+       [](HDC hDC, int n) {
+         HPEN hPen = ::CreatePen(PS_SOLID, 1 + n, RGB(0, 0, 0));
+         HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+         ::MoveToEx(hDC, 0, 0, nullptr);
+         ::LineTo(hDC, 10, 10);
+         ::SelectObject(hDC, hOld);
+         ::DeleteObject(hPen);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SystemRecord pastRange = RecordGdi(80, 40, [&](HDC hDC) { c.draw(hDC, kFar); });
+    EXPECT_GT(pastRange.nDrawings, 0) << "the recorder saw no call";
+    EXPECT_FALSE(pastRange.outOfRange.empty()) << "the recorder did not report the call past the range";
+    const SystemRecord inRange = RecordGdi(80, 40, [&](HDC hDC) { c.draw(hDC, 20); });
+    EXPECT_GT(inRange.nDrawings, 0) << "the recorder saw no call";
+    for (const std::string& line : inRange.outOfRange) ADD_FAILURE() << "in range, reported: " << line;
+  }
+  // Nothing drawn: nothing seen.
+  EXPECT_EQ(0, RecordGdi(80, 40, [](HDC) {}).nDrawings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gdi, MarkupRenderBounds, ::testing::Values(Backend::Gdi),
