@@ -37,26 +37,20 @@ std::atomic<ULONGLONG> g_nNewestRetired{0};
 SRWLOCK g_retiredLock = SRWLOCK_INIT;
 RetiredObject* g_pRetired = nullptr;  // under g_retiredLock
 
-// The calling thread's record, read at every section's start and end
-// through a plain TLS slot (KTPThreadPointer.h); no destructor runs at
-// thread exit: the end of the thread is seen through a fiber-local slot.
-const CKTPThreadPointer& RecordPointer() {
-  static const CKTPThreadPointer pointer;
-  return pointer;
-}
-
-void WINAPI OnThreadEnd(void* pValue) {
+void OnThreadEnd(void* pValue) {
   auto* pRecord = static_cast<ReaderRecord*>(pValue);
-  if (!pRecord) return;
   pRecord->nNesting = 0;
   pRecord->dwOwner = 0;
   pRecord->active.store(0);
   pRecord->bInUse.store(0);
 }
 
-DWORD ThreadEndSlot() {
-  static const DWORD dwSlot = ::FlsAlloc(&OnThreadEnd);
-  return dwSlot;
+// The calling thread's record, read at every section's start and end
+// through a plain TLS slot (KTPThreadPointer.h), and given back when the
+// thread ends.
+const CKTPThreadPointer& RecordPointer() {
+  static const CKTPThreadPointer pointer(&OnThreadEnd);
+  return pointer;
 }
 
 ReaderRecord* AttachRecord() {
@@ -79,12 +73,6 @@ ReaderRecord* AttachRecord() {
   }
   pRecord->nNesting = 0;
   pRecord->dwOwner = dwSelf;
-  const DWORD dwSlot = ThreadEndSlot();
-  if (dwSlot != FLS_OUT_OF_INDEXES) {
-    const DWORD dwError = ::GetLastError();
-    ::FlsSetValue(dwSlot, pRecord);
-    ::SetLastError(dwError);
-  }
   RecordPointer().Set(pRecord);
   return pRecord;
 }

@@ -20,17 +20,14 @@ struct ThreadHoldTable {
   LONG nMapped;  // locks counted in the map; the map is looked at only then
 };
 
+void FreeHoldTable(void* pTable) { delete static_cast<ThreadHoldTable*>(pTable); }
+
 // Every shared hold of every toolkit lock reads the table: it is reached
 // through a plain TLS slot (KTPThreadPointer.h), made on the thread's first
 // hold and freed when the thread ends.
 const CKTPThreadPointer& HoldTablePointer() {
-  static const CKTPThreadPointer pointer;
+  static const CKTPThreadPointer pointer(&FreeHoldTable);
   return pointer;
-}
-
-void WINAPI FreeHoldTable(void* pTable) {
-  if (HoldTablePointer().Get() == pTable) HoldTablePointer().Set(nullptr);
-  delete static_cast<ThreadHoldTable*>(pTable);
 }
 
 // The calling thread's table, made when missing and bCreate; null also when
@@ -44,12 +41,6 @@ ThreadHoldTable* HoldTable(bool bCreate) {
   if (!HoldTablePointer().Set(pTable)) {
     delete pTable;
     return nullptr;
-  }
-  static const DWORD dwEndSlot = ::FlsAlloc(&FreeHoldTable);
-  if (dwEndSlot != FLS_OUT_OF_INDEXES) {
-    const DWORD dwError = ::GetLastError();
-    ::FlsSetValue(dwEndSlot, pTable);
-    ::SetLastError(dwError);
   }
   return pTable;
 }

@@ -12,17 +12,26 @@
 // the system would); an index beyond the block's own slots goes through
 // TlsGetValue with the last error kept.
 //
-// A thread's pointer is null until the thread sets it; nothing is freed at
-// a thread's end (the owner of what it points to sees that end, through a
-// fiber-local slot's callback). The index is never given back: objects are
-// function-local statics or globals that live as long as the process. Any
-// thread.
+// A thread's pointer is null until the thread sets it. A pointer made with
+// a clean-up has it called at the end of every thread that left a value in
+// it, on that thread, with the value (the slot is cleared first): the end of
+// the thread, not of a fiber, since a thread that runs fibers reaches the
+// same slot from each of them and may end on any. The clean-up runs in the
+// system's thread-detach notification, under the loader's lock: it may free
+// memory and store to shared words, nothing more, and must not throw. At
+// most kMaxCleanUps pointers of the process have one. The index is never
+// given back: objects are function-local statics or globals that live as
+// long as the process. Any thread.
 
 #include <windows.h>
 
 class CKTPThreadPointer {
  public:
-  CKTPThreadPointer();
+  using ThreadEndFunction = void (*)(void* pValue);
+  static constexpr int kMaxCleanUps = 8;
+
+  // A clean-up beyond kMaxCleanUps is never called.
+  explicit CKTPThreadPointer(ThreadEndFunction pfnThreadEnd = nullptr);
   CKTPThreadPointer(const CKTPThreadPointer&) = delete;
   CKTPThreadPointer& operator=(const CKTPThreadPointer&) = delete;
 

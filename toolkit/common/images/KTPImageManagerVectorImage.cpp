@@ -5,6 +5,7 @@
 #include <new>
 
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/core/KTPTrace.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 
 struct CKTPImageManagerVectorImageHandle::Record {
@@ -89,7 +90,13 @@ CKTPImageManagerVectorImageHandle CKTPImageManagerVectorImageHandle::Load(IStrea
   if (!LooksLikeSvg(bytes, nRead)) return LoadMarkupStream(pStream, pContext);
   if (!Rewind(pStream)) return handle;
   std::unique_ptr<CKTPSvgImage> svg(new (std::nothrow) CKTPSvgImage);
-  if (!svg || !svg->LoadFromStream(pStream, 0)) return handle;
+  if (!svg) return handle;
+  if (!svg->LoadFromStream(pStream, 0)) {
+    // Nothing of the refusal reaches the user but an icon gone missing.
+    if (svg->GetRefusal() != ktpSvgWithinLimits)
+      KTPTrace(L"An SVG icon was refused: %ls", static_cast<LPCWSTR>(KTPSvgLimitText(svg->GetRefusal())));
+    return handle;
+  }
   auto* pRecord = new (std::nothrow) Record;
   if (!pRecord) return handle;
   pRecord->nKind = 1;

@@ -30,7 +30,9 @@ class CKTPImageManagerVectorImageHandle {
 
   // Reads the stream from its start: an SVG document when "<svg" followed by
   // white space lies in its first 256 bytes, else a markup document parsed in
-  // the context (none: empty). Any failure gives an empty handle.
+  // the context (none: empty). Any failure gives an empty handle; an SVG
+  // document refused for passing a limit of KTPSvgLimits.h is also reported
+  // on the toolkit's trace output (KTPTrace.h), naming the limit.
   static CKTPImageManagerVectorImageHandle Load(IStream* pStream, CKTPMarkupContext* pContext);
   // A markup document in movable global memory, freed with the stream made
   // on it (or at once when no stream can be made).

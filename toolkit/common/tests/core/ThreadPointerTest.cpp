@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <thread>
 
+#include "toolkit/common/core/KTPEpoch.h"
 #include "toolkit/common/core/KTPSynchronized.h"
 #include "toolkit/common/core/KTPThreadPointer.h"
 
@@ -50,4 +52,82 @@ TEST(ThreadPointer, SharedHoldsKeepTheLastError) {
   std::thread([&] { nThere = lock.GetThreadReadCount(); }).join();
   EXPECT_EQ(nThere, 0);
   lock.LeaveRead();
+}
+
+namespace {
+
+// Runs pfnBody on a fiber of the calling thread (made a fiber for the
+// while), then afterSwitchBack on the thread's own fiber, deletes the other
+// fiber and runs afterDelete.
+struct FiberRun {
+  void (*pfnBody)();
+  void* pCaller;
+};
+
+void WINAPI FiberEntry(void* pParameter) {
+  auto* pRun = static_cast<FiberRun*>(pParameter);
+  pRun->pfnBody();
+  ::SwitchToFiber(pRun->pCaller);
+}
+
+void RunOnADeletedFiber(void (*pfnBody)(), const std::function<void()>& afterSwitchBack,
+                        const std::function<void()>& afterDelete) {
+  FiberRun run{pfnBody, ::ConvertThreadToFiber(nullptr)};
+  ASSERT_NE(run.pCaller, nullptr);
+  void* pFiber = ::CreateFiber(0, &FiberEntry, &run);
+  ASSERT_NE(pFiber, nullptr);
+  ::SwitchToFiber(pFiber);
+  afterSwitchBack();
+  ::DeleteFiber(pFiber);
+  afterDelete();
+  ::ConvertFiberToThread();
+}
+
+int g_nReleased = 0;
+void CountRelease(void*) { ++g_nReleased; }
+
+}  // namespace
+
+// A thread that runs fibers reaches its hold table and its read record from
+// each of them: a fiber that made them and is then deleted leaves them to
+// the thread, which still holds its lock and reads in its section.
+TEST(ThreadPointer, AThreadsHoldsAndSectionsOutliveTheFiberThatBeganThem) {
+  static CKTPRWCriticalSection lock;
+  const struct {
+    const char* name;
+    void (*pfnOnFiber)();  // makes the thread's table or record
+    std::function<void()> begin;
+    std::function<void()> check;
+    std::function<void()> end;
+  } cases[] = {
+      {"a shared hold",
+       [] {
+         lock.EnterRead();
+         lock.LeaveRead();
+       },
+       [] { lock.EnterRead(); }, [] { EXPECT_EQ(lock.GetThreadReadCount(), 1); }, [] { lock.LeaveRead(); }},
+      {"a read section", [] { CKTPEpochReadSection section; }, [] { KTPEpochEnter(); },
+       [] {
+         EXPECT_TRUE(KTPEpochIsInSection());
+         g_nReleased = 0;
+         KTPEpochRetire(&CountRelease, &g_nReleased);
+         KTPEpochReclaim();
+         EXPECT_EQ(g_nReleased, 0) << "released under an open section";
+       },
+       [] {
+         KTPEpochLeave();
+         KTPEpochReclaim();
+         EXPECT_EQ(g_nReleased, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // On a thread of its own, whose table and record the fiber makes.
+    std::thread([&] {
+      RunOnADeletedFiber(c.pfnOnFiber, c.begin, [&] {
+        c.check();
+        c.end();
+      });
+    }).join();
+  }
 }

@@ -8,15 +8,22 @@
 
 #include <objidl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "toolkit/common/core/KTPTrace.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/images/KTPSvgLimits.h"
+#include "toolkit/common/resources/KTPStreams.h"
 #include "toolkit/common/tests/CorpusWatchdog.h"
+#include "toolkit/common/tests/IconFixture.h"
+#include "toolkit/common/tests/ResourceModuleFixture.h"
 
 namespace {
 
@@ -64,6 +71,31 @@ std::string Nested(int nDepth) {
              Repeat("</g>", nDepth - 1));
 }
 
+// nGradients gradients, the first with nStops stops, each later one taking
+// its stops by reference from the one before, then shapes whose gradient
+// look-ups step over exactly nLookups gradients: lines filled and stroked
+// from the gradient 32 references from the first (each paint steps over
+// 33 * nGradients - 528 of them), rects filled from a gradient none has,
+// each stepping over all, and one such rect placed after the first few
+// gradients for the rest.
+std::string GradientLookups(int nGradients, int nStops, ULONGLONG nLookups) {
+  const ULONGLONG nPaint = 33ull * nGradients - 528;
+  const ULONGLONG nLines = nLookups / (2 * nPaint);
+  const ULONGLONG nRest = nLookups - nLines * 2 * nPaint;
+  const int nMissing = static_cast<int>(nRest / nGradients);
+  const int nAfter = static_cast<int>(nRest % nGradients);
+  const std::string missing = "<rect width='1' height='1' fill='url(#none)'/>";
+  std::string body = "<linearGradient id='" + GradientId(0) + "'>" +
+                     Repeat("<stop offset='0.5' stop-color='red'/>", nStops) + "</linearGradient>";
+  for (int i = 1; i < nGradients; ++i) {
+    if (i == nAfter) body += missing;
+    body += "<linearGradient id='" + GradientId(i) + "' xlink:href='#" + GradientId(i - 1) + "'/>";
+  }
+  const std::string url = "url(#" + GradientId(32) + ")";
+  return body + "<g fill='" + url + "' stroke='" + url + "'>" +
+         Repeat("<line x2='9' y2='9'/>", static_cast<int>(nLines)) + "</g>" + Repeat(missing, nMissing);
+}
+
 std::string Gradients(int nCount) {
   std::string body = "<linearGradient id='g0'><stop offset='0' stop-color='red'/></linearGradient>";
   for (int i = 1; i < nCount; ++i) body += "<linearGradient id='g" + std::to_string(i) + "'/>";
@@ -80,8 +112,13 @@ const Limit kStops{ktpSvgTooManyGradientStops, kKTPSvgMaxGradientStops, L"stops"
 const Limit kElements{ktpSvgTooManyElements, kKTPSvgMaxElements, L"elements"};
 const Limit kAttributes{ktpSvgTooManyAttributes, kKTPSvgMaxAttributes, L"attributes"};
 const Limit kDepth{ktpSvgNestedTooDeep, kKTPSvgMaxDepth, L"deep"};
-const Limit kGradients{ktpSvgTooManyGradients, kKTPSvgMaxGradients, L"gradients"};
+const Limit kLookups{ktpSvgTooManyGradientLookups, kKTPSvgMaxGradientLookups, L"look-ups"};
 const Limit kText{ktpSvgTextTooLarge, static_cast<UINT>(kKTPSvgMaxTextBytes), L"bytes"};
+
+std::string Narrow(LPCWSTR lpszText) {
+  const std::wstring text = lpszText;
+  return std::string(text.begin(), text.end());
+}
 
 void ExpectNamed(KTPSvgLimit nRefusal, const Limit& limit) {
   EXPECT_EQ(nRefusal, limit.nLimit);
@@ -124,12 +161,14 @@ TEST(SvgLimits, HostileDocumentsAreRefusedQuicklyAndTheCallerKeepsWhatItHeld) {
     Limit limit;
   } cases[] = {
       {"100,000 stops in one gradient", GradientChain(1, 100000, 1), kStops},
-      {"100,000 shapes painted through a chain of 60 gradients", GradientChain(60, 2, 100000), kElements},
+      // Their look-ups pass their limit before the shapes pass theirs.
+      {"100,000 shapes painted through a chain of 60 gradients", GradientChain(60, 2, 100000), kLookups},
       {"100,000 attributes on one element", Attributes(100000), kAttributes},
       {"100,000 nested groups", Nested(100000), kDepth},
-      {"40,000 gradients, each shape's found last", Gradients(40000), kGradients},
-      {"a sound icon behind five megabytes of comment",
-       "<!--" + std::string(5u << 20, 'x') + "-->" + kSound, kText},
+      {"40,000 gradients, each shape's found last", Gradients(40000), kElements},
+      {"2,000 shapes, each finding its gradient down a chain of 33 among 2,000", GradientChain(2000, 1, 2000),
+       kLookups},
+      {"a sound icon behind five megabytes of comment", "<!--" + std::string(5u << 20, 'x') + "-->" + kSound, kText},
   };
   Watchdog watchdog;
   for (const auto& c : cases) {
@@ -196,7 +235,7 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
       {"elements", [](int n) { return GradientChain(2, 1, n - 5); }, kElements},
       {"attributes", Attributes, kAttributes},
       {"nesting", Nested, kDepth},
-      {"gradients", Gradients, kGradients},
+      {"gradient look-ups", [](int n) { return Svg(GradientLookups(1024, 1, n)); }, kLookups},
       {"text", [](int n) { return kSound + std::string(n - kSound.size(), ' '); }, kText},
   };
   for (const auto& c : cases) {
@@ -207,22 +246,18 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
     ExpectNamed(KTPCheckSvgLimits(beyond.data(), beyond.size()), c.limit);
   }
 
-  // 64 gradients, one of 128 stops that every shape copies twice, 4,096
-  // elements and an element of 256 attributes, 128 deep.
-  std::string body = "<linearGradient id='" + GradientId(0) + "'>" +
-                     Repeat("<stop offset='0.5' stop-color='red'/>", static_cast<int>(kKTPSvgMaxGradientStops)) +
-                     "</linearGradient>";
-  for (UINT i = 1; i < kKTPSvgMaxGradients; ++i)
-    body += "<linearGradient id='" + GradientId(i) + "' xlink:href='#" + GradientId(i - 1) + "'/>";
-  const std::string url = "url(#" + GradientId(32) + ")";
+  // 64 gradients, one of 128 stops that every painted shape copies twice,
+  // the shapes' look-ups at their limit, 4,096 elements and an element of
+  // 256 attributes, 128 deep.
+  std::string body = GradientLookups(64, static_cast<int>(kKTPSvgMaxGradientStops), kKTPSvgMaxGradientLookups);
   std::string element = "<line x2='9' y2='9'";
   for (UINT i = 2; i < kKTPSvgMaxAttributes; ++i) element += " a" + std::to_string(i) + "='1'";
   element += "/>";
-  const int nOpen = static_cast<int>(kKTPSvgMaxDepth) - 2;  // below the root and the painted group
-  const int nElements = 1 + static_cast<int>(kKTPSvgMaxGradientStops + kKTPSvgMaxGradients) + 1 + nOpen + 1;
-  body += "<g fill='" + url + "' stroke='" + url + "'>" + Repeat("<g>", nOpen) + element +
-          Repeat("<line x2='9' y2='9'/>", static_cast<int>(kKTPSvgMaxElements) - nElements) + Repeat("</g>", nOpen) +
-          "</g>";
+  const int nOpen = static_cast<int>(kKTPSvgMaxDepth) - 1;  // below the root
+  body += Repeat("<g>", nOpen) + element + Repeat("</g>", nOpen);
+  int nElements = 1;  // the root
+  for (size_t i = 0; i + 1 < body.size(); ++i) nElements += body[i] == '<' && body[i + 1] != '/';
+  body += Repeat("<line x2='9' y2='9'/>", static_cast<int>(kKTPSvgMaxElements) - nElements);
   const std::string all = Svg(body);
   ASSERT_EQ(KTPCheckSvgLimits(all.data(), all.size()), ktpSvgWithinLimits);
 
@@ -238,4 +273,145 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
   EXPECT_GT(pCentre[2], 250) << "the lines are stroked with the gradient's red";
   EXPECT_EQ(pCentre[0] | pCentre[1], 0);
   watchdog.Disarm();
+}
+
+// A detailed colour icon gives each shape a gradient of its own, its stops
+// written in it or taken by reference from another, and names the paint in
+// an attribute or in a style: 500 such shapes load and each is drawn in its
+// gradient's colour.
+TEST(SvgLimits, DetailedColourIconsOfAGradientPerShapeLoadAndDraw) {
+  constexpr int kShapes = 500, kColumns = 25, kCell = 4;
+  const auto colour = [](int i) { return RGB((i * 37) % 256, (i * 91 + 40) % 256, (i * 11 + 200) % 256); };
+  const auto stops = [&](int i) {
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "#%02X%02X%02X", GetRValue(colour(i)), GetGValue(colour(i)), GetBValue(colour(i)));
+    return "<stop offset='0' stop-color='" + std::string(hex) + "'/><stop offset='1' stop-color='" + hex + "'/>";
+  };
+  const auto cell = [&](int i) {
+    return "x='" + std::to_string(i % kColumns * kCell) + "' y='" + std::to_string(i / kColumns * kCell) +
+           "' width='4' height='4'";
+  };
+  const struct {
+    const char* name;
+    std::function<std::string(int)> gradient;  // the definitions of shape i's gradient "gI"
+    std::function<std::string(int)> shape;
+  } cases[] = {
+      {"stops of its own, painted by attribute",
+       [&](int i) { return "<linearGradient id='g" + std::to_string(i) + "'>" + stops(i) + "</linearGradient>"; },
+       [&](int i) { return "<rect " + cell(i) + " fill='url(#g" + std::to_string(i) + ")'/>"; }},
+      {"stops by reference, painted by style",
+       [&](int i) {
+         const std::string n = std::to_string(i);
+         return "<linearGradient id='s" + n + "'>" + stops(i) + "</linearGradient><linearGradient id='g" + n +
+                "' xlink:href='#s" + n + "' x1='0' y1='0' x2='1' y2='1'/>";
+       },
+       [&](int i) {
+         return "<rect " + cell(i) + " style='stroke:none; fill:url(#g" + std::to_string(i) + ");opacity:1'/>";
+       }},
+  };
+  constexpr int kWidth = kColumns * kCell, kHeight = kShapes / kColumns * kCell;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string defs, shapes;
+    for (int i = 0; i < kShapes; ++i) {
+      defs += c.gradient(i);
+      shapes += c.shape(i);
+    }
+    const std::string text = "<svg width='" + std::to_string(kWidth) + "' height='" + std::to_string(kHeight) +
+                             "'><defs>" + defs + "</defs>" + shapes + "</svg>";
+    CKTPSvgImage image;
+    ASSERT_TRUE(image.LoadFromMemory(text.data(), static_cast<UINT>(text.size()), 0))
+        << Narrow(KTPSvgLimitText(image.GetRefusal()));
+    std::vector<BYTE> bits(kWidth * kHeight * 4);
+    ASSERT_EQ(image.CopyBits(bits.data(), bits.size(), 0, 0, kWidth, kHeight), bits.size());
+    int nWrong = 0;
+    for (int i = 0; i < kShapes; ++i) {
+      const int x = i % kColumns * kCell + kCell / 2, y = i / kColumns * kCell + kCell / 2;
+      const BYTE* pPixel = &bits[(y * kWidth + x) * 4];
+      const COLORREF expected = colour(i);
+      nWrong += std::abs(pPixel[0] - GetBValue(expected)) > 2 || std::abs(pPixel[1] - GetGValue(expected)) > 2 ||
+                std::abs(pPixel[2] - GetRValue(expected)) > 2 || pPixel[3] < 253;
+    }
+    EXPECT_EQ(nWrong, 0) << "shapes not drawn in their gradient's colour";
+  }
+}
+
+namespace {
+
+std::vector<std::wstring> g_traceLines;
+void CaptureTrace(LPCWSTR lpszLine) { g_traceLines.push_back(lpszLine); }
+
+// Reads the toolkit's trace output while it lives.
+class CTraceCapture {
+ public:
+  CTraceCapture() : m_pfnBefore(KTPSetTraceWriter(&CaptureTrace)) { g_traceLines.clear(); }
+  ~CTraceCapture() { KTPSetTraceWriter(m_pfnBefore); }
+  CTraceCapture(const CTraceCapture&) = delete;
+  CTraceCapture& operator=(const CTraceCapture&) = delete;
+
+ private:
+  KTPTRACEWRITER m_pfnBefore;
+};
+
+}  // namespace
+
+// A refused icon leaves nothing on the screen but a gap: the toolkit's trace
+// output says which limit refused it, whether the icon came from a file or
+// a resource. A sound icon leaves no line.
+TEST(SvgLimits, ARefusedIconIsTracedNamingTheLimit) {
+  const struct {
+    const char* name;
+    std::string text;
+    const Limit* pLimit;  // none: the icon loads
+  } documents[] = {
+      {"a sound icon", kSound, nullptr},
+      {"a gradient of 129 stops", GradientChain(1, kKTPSvgMaxGradientStops + 1, 1), &kStops},
+      {"an element of 257 attributes", Attributes(kKTPSvgMaxAttributes + 1), &kAttributes},
+      {"groups 129 deep", Nested(kKTPSvgMaxDepth + 1), &kDepth},
+      {"shapes looking their gradients up too often", Svg(GradientLookups(1024, 1, kKTPSvgMaxGradientLookups + 1)),
+       &kLookups},
+  };
+  std::vector<resfixture::Resource> resources;
+  for (size_t i = 0; i < std::size(documents); ++i)
+    resources.push_back({L"SVG", MAKEINTRESOURCEW(100 + i), resfixture::Text(documents[i].text)});
+  resfixture::Module module(resources);
+  ASSERT_NE(module.Get(), nullptr);
+
+  for (size_t i = 0; i < std::size(documents); ++i) {
+    const auto& d = documents[i];
+    SCOPED_TRACE(d.name);
+    iconfixture::TempFile file(iconfixture::Bytes(d.text.begin(), d.text.end()));
+    const struct {
+      const char* name;
+      std::function<BOOL(CKTPImageManager&)> load;
+    } sources[] = {
+        {"from a resource",
+         [&](CKTPImageManager& manager) {
+           return manager.SetVectorIconFromResource(module.Get(), L"SVG", static_cast<UINT>(100 + i), 7, 16);
+         }},
+        {"from a file",
+         [&](CKTPImageManager& manager) {
+           IStream* pStream = nullptr;
+           if (FAILED(KTPCreateStreamOnFile(file.Path(), &pStream)) || !pStream) return FALSE;
+           const BOOL bLoaded = manager.SetVectorIconFromStream(pStream, 7, 16);
+           pStream->Release();
+           return bLoaded;
+         }},
+    };
+    for (const auto& source : sources) {
+      SCOPED_TRACE(source.name);
+      CKTPImageManager manager;
+      CTraceCapture capture;
+      EXPECT_EQ(source.load(manager), d.pLimit == nullptr);
+      if (!d.pLimit) {
+        EXPECT_TRUE(g_traceLines.empty());
+        continue;
+      }
+      ASSERT_EQ(g_traceLines.size(), 1u);
+      const std::wstring& line = g_traceLines[0];
+      EXPECT_NE(line.find(L"SVG"), std::wstring::npos) << Narrow(line.c_str());
+      EXPECT_NE(line.find(static_cast<LPCWSTR>(KTPSvgLimitText(d.pLimit->nLimit))), std::wstring::npos)
+          << Narrow(line.c_str());
+    }
+  }
 }
