@@ -133,13 +133,16 @@ TEST_P(MarkupRenderBounds, DrawingPastTheIntRangeHandsTheSystemNothingPastItsRan
          for (int i = 0; i < 3; ++i) dc.OffsetViewport(POINT{-kWide, -kWide});
        }},
   };
+  int nCalls = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     const auto draw = [&](HDC hDC) { DrawOn(hDC, step.draw); };
     const SystemRecord record = GetParam() == Backend::Gdi ? RecordGdi(200, 100, draw) : RecordGdiPlus(200, 100, draw);
     if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
+    nCalls += record.nCalls;
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
+  EXPECT_GT(nCalls, 0) << "nothing was recorded";
 }
 
 // The origin goes out twice the int range and comes back by one: what is
