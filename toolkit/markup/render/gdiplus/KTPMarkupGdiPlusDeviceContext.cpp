@@ -671,11 +671,14 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
                  : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
   };
   // A pen wider than the box turns the outline's box inside out, and Wine's
-  // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide:
-  // the outline goes the cut-down way, as a far shape's does (a left edge
-  // that is no number counts as far).
+  // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide,
+  // and on any ellipse tens of thousands of pixels across: the outline goes
+  // the cut-down way, as a far shape's does (a left edge that is no number
+  // counts as far).
   const bool bInsideOut = dWidth < t || dHeight < t;
-  const double bounds[] = {bInsideOut ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
+  const bool bTooWide =
+      std::max(std::fabs(dWidth), std::fabs(dHeight)) * WorldScale() > CKTPMarkupSystemBounds::kWidestEllipse;
+  const double bounds[] = {bInsideOut || bTooWide ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
                            static_cast<double>(std::min(rc.top, rc.bottom)),
                            static_cast<double>(std::max(rc.left, rc.right)),
                            static_cast<double>(std::max(rc.top, rc.bottom))};

@@ -71,6 +71,10 @@ class CKTPMarkupSystemBounds {
   static constexpr LONGLONG kMargin = 2;
   // How far a back end moves a DC's origin from where it found it.
   static constexpr LONGLONG kOriginLimit = 1LL << 26;
+  // The widest ellipse (device pixels) that goes to the system whole:
+  // Wine's GDI+ ends the process outlining one some 30,000 pixels across,
+  // however thin its pen; a wider one is cut down and flattened here.
+  static constexpr double kWidestEllipse = 16384.0;
   // The reach of half a pen, in multiples of the distance D, that keeps
   // whatever caps and joins GDI+ draws as they show.
   static constexpr double kSpread = 4.0;

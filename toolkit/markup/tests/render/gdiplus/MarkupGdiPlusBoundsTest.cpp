@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
@@ -89,6 +91,54 @@ TEST(MarkupGdiPlusBounds, AnyFiniteScaleHandsGdiPlusNothingPastTheDevicesRange) 
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
   EXPECT_GT(nCalls, 0) << "nothing was recorded";
+  pRed->Release();
+}
+
+// An ellipse far wider than the window whose outline crosses it, unscaled
+// and scaled up: its arc shows where it lies and nothing else does (the
+// ellipse is not filled). Wine's GDI+ ends the process outlining some
+// ellipses this wide itself (render/drawing/MarkupRenderHostileTest.cpp
+// draws one in a child process): it gets them cut down and flattened. (The
+// clip's bounds come from the stand-in above, which Wine cannot read at the
+// larger scale.)
+TEST(MarkupGdiPlusBounds, AnEllipseWiderThanGdiPlusOutlinesShowsItsArc) {
+  CKTPMarkupSolidColorBrush* pRed = new CKTPMarkupSolidColorBrush(RGB(255, 0, 0));
+  const struct {
+    const char* name;
+    Gdiplus::REAL fScale;
+    RECT rc;
+    int nThickness;
+    std::vector<std::pair<POINT, DWORD>> samples;
+  } rows[] = {
+      // Centred at x = 100, its outline's top 4 pixels thick from y = 40.
+      {"47,000 pixels across", 1.0f, RECT{-23400, 40, 23600, 47040}, 4,
+       {{{100, 41}, 0xFF0000}, {{100, 20}, kWhite}, {{100, 80}, kWhite}}},
+      // Centred at x = 0, its outline's top a band 1,000 pixels thick from
+      // y = 0: over all the surface.
+      {"46 units scaled by 1,000", 1000.0f, RECT{-23, 0, 23, 46}, 1,
+       {{{1, 1}, 0xFF0000}, {{100, 50}, 0xFF0000}, {{198, 98}, 0xFF0000}}},
+  };
+  g_pWine = KTPMarkupGetGdiPlus();
+  if (!g_pWine) GTEST_SKIP() << "GDI+ does not run";
+  KTPMarkupGdiPlusFunctions standIn = *g_pWine;
+  standIn.GdipGetVisibleClipBounds = SurfaceClipBounds;
+  CKTPMarkupGdiPlusOverride seam(&standIn);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CKTPMarkupStrokeStyle stroke;
+    stroke.nThickness = row.nThickness;
+    stroke.pBrush = pRed;
+    Surface surface(kWidth, kHeight);
+    CKTPMarkupContext* pContext = MakeContext(Backend::GdiPlus);
+    {
+      CKTPMarkupDrawingContext dc(pContext, surface.Get());
+      if (row.fScale != 1.0f) Scale(dc, row.fScale);
+      dc.DrawEllipse(row.rc, &stroke, nullptr);
+    }
+    pContext->Release();
+    for (const auto& sample : row.samples)
+      EXPECT_EQ(sample.second, surface.Pixel(sample.first.x, sample.first.y)) << sample.first.x << "," << sample.first.y;
+  }
   pRed->Release();
 }
 
