@@ -19,11 +19,17 @@ const int kDeepestSplit = 16;
 
 CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(const CKTPMarkupSystemBounds& clip, double dPenWidth)
     : m_bNothingShows(clip.IsEmpty()) {
-  // Whole pixels: a shape cut on a pixel boundary keeps its grid.
-  const double dPen = dPenWidth > 0.0 ? std::min(dPenWidth, kWidestPen) : 0.0;
-  const double dMargin = std::floor((dPen + 1.0) / 2.0) + 2.0;
-  m_box = CKTPMarkupGuardBox{std::floor(clip.Left()) - dMargin, std::floor(clip.Top()) - dMargin,
-                             std::ceil(clip.Right()) + dMargin, std::ceil(clip.Bottom()) + dMargin};
+  // Whole pixels: a shape cut on a pixel boundary keeps its grid. Where a
+  // world transform makes a unit more than a pixel, the grid and the margin
+  // are device pixels (a margin of whole units would reach as far past the
+  // clip as the transform enlarges).
+  const double dStep = std::min(1.0, clip.Pixel());
+  const double dPen = dPenWidth > 0.0 ? std::min(dPenWidth / dStep, kWidestPen) : 0.0;
+  const double dMargin = (std::floor((dPen + 1.0) / 2.0) + 2.0) * dStep;
+  m_box = CKTPMarkupGuardBox{std::floor(clip.Left() / dStep) * dStep - dMargin,
+                             std::floor(clip.Top() / dStep) * dStep - dMargin,
+                             std::ceil(clip.Right() / dStep) * dStep + dMargin,
+                             std::ceil(clip.Bottom() / dStep) * dStep + dMargin};
 }
 
 BOOL CKTPMarkupGuardedFigures::IsWithinReach(double dLeft, double dTop, double dRight, double dBottom) const {

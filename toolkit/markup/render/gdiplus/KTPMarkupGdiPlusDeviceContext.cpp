@@ -149,23 +149,35 @@ void CKTPMarkupGdiPlusDeviceContext::SetTransformationMatrix(CKTPMarkupTransform
   if (!pGdiPlusMatrix || !pGdiPlusMatrix->GetMatrix()) return;
   m_pFunctions->GdipSetWorldTransform(m_pGraphics, pGdiPlusMatrix->GetMatrix());
   m_ptOrigin = m_ptApplied = Offset64{};
+  m_bWorldBase = FALSE;
 }
 
 // The world transform follows the offsets while they add up to no more than
-// the origin limit; past it, it stays where the offsets began and the whole
-// of them is added to what is drawn, in doubles, so that what comes back
-// into view lands on its pixel (floats this far out lose whole pixels). The
-// HDC that plain GDI drawing gets follows the offsets as far as the limit.
+// the origin limit and its translation stays where floats hold whole pixels
+// exactly; past that, it stays where the offsets began and the whole of them
+// is added to what is drawn, in doubles, so that what comes back into view
+// lands on its pixel. It is set whole from where the offsets began, kept in
+// doubles, never added to in floats: offsets there and back leave it as it
+// was. The HDC that plain GDI drawing gets follows the offsets as far as the
+// limit.
 void CKTPMarkupGdiPlusDeviceContext::OffsetViewport(const POINT& pt) {
   m_ptOrigin.x += pt.x;
   m_ptOrigin.y += pt.y;
   const LONGLONG nLimit = CKTPMarkupSystemBounds::kOriginLimit;
-  const LONGLONG x = KTPMarkupFollowOrigin(m_ptOrigin.x, nLimit), y = KTPMarkupFollowOrigin(m_ptOrigin.y, nLimit);
+  LONGLONG x = KTPMarkupFollowOrigin(m_ptOrigin.x, nLimit), y = KTPMarkupFollowOrigin(m_ptOrigin.y, nLimit);
+  if (!m_bWorldBase && (x != 0 || y != 0)) ReadWorldBase();
+  const double* m = m_worldBase;
+  // Translating first: the offset goes through the transform's own scale.
+  double tx = m[4] + m[0] * x + m[2] * y, ty = m[5] + m[1] * x + m[3] * y;
+  if (!KTPMarkupIsExactWorldTranslation(tx, ty)) {
+    x = y = 0;
+    tx = m[4];
+    ty = m[5];
+  }
   const LONGLONG dx = x - m_ptApplied.x, dy = y - m_ptApplied.y;
   m_ptApplied = Offset64{x, y};
   if (dx != 0 || dy != 0) {
-    m_pFunctions->GdipTranslateWorldTransform(m_pGraphics, static_cast<Gdiplus::REAL>(dx),
-                                              static_cast<Gdiplus::REAL>(dy), Gdiplus::MatrixOrderPrepend);
+    SetWorldTranslation(tx, ty);
     MoveClipBounds(static_cast<double>(dx), static_cast<double>(dy));
   }
   m_nHdcOriginX += pt.x;
@@ -179,6 +191,35 @@ void CKTPMarkupGdiPlusDeviceContext::OffsetViewport(const POINT& pt) {
   if (m_pFunctions->GdipGetDC(m_pGraphics, &hDC) != Gdiplus::Ok || !hDC) return;
   ::OffsetViewportOrgEx(hDC, static_cast<int>(dxHdc), static_cast<int>(dyHdc), nullptr);
   m_pFunctions->GdipReleaseDC(m_pGraphics, hDC);
+}
+
+// The world transform is where the offsets begin: read while none of them
+// is applied.
+void CKTPMarkupGdiPlusDeviceContext::ReadWorldBase() {
+  m_bWorldBase = TRUE;
+  const double identity[] = {1, 0, 0, 1, 0, 0};
+  std::copy(std::begin(identity), std::end(identity), m_worldBase);
+  Gdiplus::GpMatrix* pRawMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix(&pRawMatrix) != Gdiplus::Ok || !pRawMatrix) return;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpMatrix> pMatrix(pRawMatrix, m_pFunctions->GdipDeleteMatrix);
+  Gdiplus::REAL m[6] = {};
+  if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pRawMatrix) != Gdiplus::Ok ||
+      m_pFunctions->GdipGetMatrixElements(pRawMatrix, m) != Gdiplus::Ok)
+    return;
+  std::copy(std::begin(m), std::end(m), m_worldBase);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::SetWorldTranslation(double dx, double dy) {
+  const double* m = m_worldBase;
+  Gdiplus::GpMatrix* pRawMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix2(static_cast<Gdiplus::REAL>(m[0]), static_cast<Gdiplus::REAL>(m[1]),
+                                      static_cast<Gdiplus::REAL>(m[2]), static_cast<Gdiplus::REAL>(m[3]),
+                                      static_cast<Gdiplus::REAL>(dx), static_cast<Gdiplus::REAL>(dy),
+                                      &pRawMatrix) != Gdiplus::Ok ||
+      !pRawMatrix)
+    return;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpMatrix> pMatrix(pRawMatrix, m_pFunctions->GdipDeleteMatrix);
+  m_pFunctions->GdipSetWorldTransform(m_pGraphics, pRawMatrix);
 }
 
 int CKTPMarkupGdiPlusDeviceContext::SetSmoothingMode(int nMode, BOOL bTextAntiAlias) {
@@ -208,8 +249,10 @@ double CKTPMarkupGdiPlusDeviceContext::WorldScale() {
   if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pRawMatrix) != Gdiplus::Ok ||
       m_pFunctions->GdipGetMatrixElements(pRawMatrix, m) != Gdiplus::Ok)
     return m_dWorldScale;
+  // Any finite scale a transform takes: the reach, the margin and the pen's
+  // spread are device pixels only when counted with the scale in force.
   const double dScale = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
-  m_dWorldScale = dScale >= 1e-6 && dScale <= 1e6 ? dScale : dScale > 1e6 ? 1e6 : 1.0;
+  m_dWorldScale = dScale > 0.0 && std::isfinite(dScale) ? dScale : 1.0;
   return m_dWorldScale;
 }
 
@@ -253,10 +296,35 @@ BOOL CKTPMarkupGdiPlusDeviceContext::FillableRect(const RECT& rc, Gdiplus::Rect*
   return TRUE;
 }
 
+// Where a unit is more than a pixel, a far rectangle cut to whole units
+// reaches as many pixels past the clip as a unit makes: its cut goes to
+// GDI+ in floats.
 void CKTPMarkupGdiPlusDeviceContext::FillRect(const RECT& rc, Gdiplus::GpBrush* pBrush) {
+  if (!pBrush) return;
+  double cut[4];
+  if (WorldScale() > 1.0 && CutApart(rc, cut)) {
+    if (cut[2] > 0.0)
+      m_pFunctions->GdipFillRectangle(m_pGraphics, pBrush, static_cast<Gdiplus::REAL>(cut[0]),
+                                      static_cast<Gdiplus::REAL>(cut[1]), static_cast<Gdiplus::REAL>(cut[2]),
+                                      static_cast<Gdiplus::REAL>(cut[3]));
+    return;
+  }
   Gdiplus::Rect fill;
-  if (pBrush && FillableRect(rc, &fill))
+  if (FillableRect(rc, &fill))
     m_pFunctions->GdipFillRectangleI(m_pGraphics, pBrush, fill.X, fill.Y, fill.Width, fill.Height);
+}
+
+BOOL CKTPMarkupGdiPlusDeviceContext::CutApart(const RECT& rc, double* pCut) {
+  const CKTPMarkupSystemBounds& clip = Bounds();
+  const double l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+  if (!clip.CutRect(l, t, r, b, pCut)) {
+    // Nothing shows: an empty rectangle at the clip box's corner.
+    pCut[0] = clip.Left();
+    pCut[1] = clip.Top();
+    pCut[2] = pCut[3] = 0.0;
+    return TRUE;
+  }
+  return pCut[0] != l || pCut[1] != t || pCut[0] + pCut[2] != r || pCut[1] + pCut[3] != b;
 }
 
 void CKTPMarkupGdiPlusDeviceContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
@@ -603,11 +671,14 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
                  : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
   };
   // A pen wider than the box turns the outline's box inside out, and Wine's
-  // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide:
-  // the outline goes the cut-down way, as a far shape's does (a left edge
-  // that is no number counts as far).
+  // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide,
+  // and on any ellipse tens of thousands of pixels across: the outline goes
+  // the cut-down way, as a far shape's does (a left edge that is no number
+  // counts as far).
   const bool bInsideOut = dWidth < t || dHeight < t;
-  const double bounds[] = {bInsideOut ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
+  const bool bTooWide =
+      std::max(std::fabs(dWidth), std::fabs(dHeight)) * WorldScale() > CKTPMarkupSystemBounds::kWidestEllipse;
+  const double bounds[] = {bInsideOut || bTooWide ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
                            static_cast<double>(std::min(rc.top, rc.bottom)),
                            static_cast<double>(std::max(rc.left, rc.right)),
                            static_cast<double>(std::max(rc.top, rc.bottom))};
@@ -680,8 +751,14 @@ void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
     }
   }
   m_nClipShape = kClipOther;
-  m_pFunctions->GdipSetClipRectI(m_pGraphics, rcCut.left, rcCut.top, rcCut.right - rcCut.left,
-                                 rcCut.bottom - rcCut.top, Gdiplus::CombineModeIntersect);
+  double cut[4];
+  if (WorldScale() > 1.0 && CutApart(Placed(rc), cut))
+    m_pFunctions->GdipSetClipRect(m_pGraphics, static_cast<Gdiplus::REAL>(cut[0]), static_cast<Gdiplus::REAL>(cut[1]),
+                                  static_cast<Gdiplus::REAL>(cut[2]), static_cast<Gdiplus::REAL>(cut[3]),
+                                  Gdiplus::CombineModeIntersect);
+  else
+    m_pFunctions->GdipSetClipRectI(m_pGraphics, rcCut.left, rcCut.top, rcCut.right - rcCut.left,
+                                   rcCut.bottom - rcCut.top, Gdiplus::CombineModeIntersect);
   ForgetClipBounds();
 }
 

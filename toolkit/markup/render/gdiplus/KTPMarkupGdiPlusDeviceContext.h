@@ -31,9 +31,10 @@
 // past it (or through points that are no numbers) are cut down to what can
 // show (KTPMarkupGdiGuard.h), pens are no wider than can paint more of it
 // (their dashes as long as the stroke's own thickness makes them), pictures
-// and text that cannot reach it are cut or left out. Offsets go whole into
-// the world transform; the HDC that plain GDI drawing gets follows them as
-// far as the bounds' origin limit. Curves are flattened before GDI+ sees
+// and text that cannot reach it are cut or left out. Offsets go into the
+// world transform, set whole from doubles, while its translation stays
+// whole in floats, and are otherwise added to what is drawn; the HDC that
+// plain GDI drawing gets follows them as far as the bounds' origin limit. Curves are flattened before GDI+ sees
 // them and long wide outlines stroked in pieces (KTPMarkupGdiPlusPath.h).
 // The dedicated DC is a bitmap of the part of its rectangle inside the clip.
 // One thread (the painting thread) uses the object; the icon conversion
@@ -193,8 +194,13 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // the path is long.
   void StrokeFlatPath(Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath, const Gdiplus::PointF* pPoints, const BYTE* pTypes,
                       int nCount, double dPenWidth);
-  // How much the world transform enlarges (at least 1e-6, at most 1e6),
-  // asked of GDI+ once per transform.
+  // The world transform the offsets begin from (the matrix last set, or
+  // the Graphics' own), in m_worldBase, and that transform set again moved
+  // to the translation (dx, dy) in device pixels.
+  void ReadWorldBase();
+  void SetWorldTranslation(double dx, double dy);
+  // How much the world transform enlarges (1 for a transform that makes
+  // everything a point or is no number), asked of GDI+ once per transform.
   double WorldScale();
   // The visible clip in world units, and the world transform's enlargement.
   BOOL ReadClipBounds(double* pBox, double* pScale) override;
@@ -212,6 +218,9 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // past GDI+'s coordinate range. FALSE when nothing remains.
   BOOL FillableRect(const RECT& rc, Gdiplus::Rect* pOut);
   void FillRect(const RECT& rc, Gdiplus::GpBrush* pBrush);
+  // The rectangle cut to the clip in doubles (x, y, width, height; empty
+  // when nothing of it shows); FALSE when the cut left it as it is.
+  BOOL CutApart(const RECT& rc, double* pCut);
   // A shape whose box (pBounds: left, top, right, bottom) reaches far past
   // the clip (or through points that are not numbers) drawn cut down to what
   // can show (KTPMarkupGdiGuard.h), its figures added by addFigures, its pen
@@ -251,6 +260,8 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
 
   int m_nPixelOffsetMode = Gdiplus::PixelOffsetModeHighQuality;
   double m_dWorldScale = 0.0;  // 0: not asked since the transform changed
+  double m_worldBase[6] = {1, 0, 0, 1, 0, 0};  // the elements of the world transform offsets begin from
+  BOOL m_bWorldBase = FALSE;                   // FALSE: not read since the transform was set
   // The offsets added up, and how far the HDC's origin was moved with them.
   LONGLONG m_nHdcOriginX = 0, m_nHdcOriginY = 0, m_nHdcAppliedX = 0, m_nHdcAppliedY = 0;
   LONGLONG m_nDedicatedPixels = 0;  // what the dedicated DCs took of their budget

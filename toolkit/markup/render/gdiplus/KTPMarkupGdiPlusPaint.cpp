@@ -1,6 +1,7 @@
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusPaint.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
@@ -234,8 +235,13 @@ CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CKTPMarkupGdiPlusPaint::FinishPen(const CKT
   if (KTPMarkupGetGdiPlusDashPattern(pStroke->pDashArray, pStroke->nThickness, dFigureLength, &pattern)) {
     // GDI+ measures dashes in the pen's widths: a pen made narrower than the
     // stroke gets them as long as the stroke's thickness makes them.
-    if (dWidth > 0.0 && dWidth != pStroke->nThickness)
-      for (float& f : pattern) f = static_cast<float>(f * (pStroke->nThickness / dWidth));
+    // A dash or gap longer than the figure draws as one that just covers
+    // it, and no longer can it be: a pen far narrower than its stroke would
+    // otherwise stretch a long dash past what a float holds.
+    if (dWidth > 0.0 && dWidth != pStroke->nThickness) {
+      const double dLongest = std::min(static_cast<double>(FLT_MAX), dFigureLength / dWidth + 1.0);
+      for (float& f : pattern) f = static_cast<float>(std::min(f * (pStroke->nThickness / dWidth), dLongest));
+    }
     m_functions.GdipSetPenDashArray(pPen, pattern.data(), static_cast<INT>(pattern.size()));
   }
   if (pStroke->nLineJoin != 0) m_functions.GdipSetPenLineJoin(pPen, static_cast<Gdiplus::LineJoin>(pStroke->nLineJoin));

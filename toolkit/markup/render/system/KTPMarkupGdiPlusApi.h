@@ -49,6 +49,7 @@
   X(GdipFlush)                                                                                           \
   X(GdipGraphicsClear)                                                                                   \
   X(GdipSetClipRectI)                                                                                    \
+  X(GdipSetClipRect)                                                                                     \
   X(GdipGetClipBoundsI)                                                                                  \
   X(GdipGetVisibleClipBoundsI)                                                                           \
   X(GdipGetVisibleClipBounds)                                                                            \
@@ -90,6 +91,7 @@
   X(GdipSetPenEndCap)                                                                                    \
   /* shapes and paths */                                                                                 \
   X(GdipFillRectangleI)                                                                                  \
+  X(GdipFillRectangle)                                                                                   \
   X(GdipDrawLineI)                                                                                       \
   X(GdipDrawLinesI)                                                                                      \
   X(GdipDrawLines)                                                                                       \

@@ -34,6 +34,7 @@ CKTPMarkupSystemBounds::CKTPMarkupSystemBounds(double dLeft, double dTop, double
   const double dUnit = dScale > 0.0 && dScale == dScale ? dScale : 1.0;
   m_dReach = kReach / dUnit;
   m_dMargin = static_cast<double>(kMargin) / dUnit;
+  m_dPixel = 1.0 / dUnit;
 }
 
 CKTPMarkupSystemBounds::CKTPMarkupSystemBounds(const RECT& rcClip)
@@ -46,9 +47,10 @@ BOOL CKTPMarkupSystemBounds::CutFarRect(const RECT& rc, RECT* pOut) const {
     *pOut = RECT{x, y, x, y};
     return FALSE;
   }
-  // The grown clip box has whole-pixel edges: the cut ones stay whole.
-  *pOut = RECT{KTPMarkupTruncateToInt(cut[0]), KTPMarkupTruncateToInt(cut[1]),
-               KTPMarkupTruncateToInt(cut[0] + cut[2]), KTPMarkupTruncateToInt(cut[1] + cut[3])};
+  // Out to whole units: where a unit is several pixels the margin is less
+  // than a unit, and an edge cut toward zero would fall inside the clip.
+  *pOut = RECT{KTPMarkupTruncateToInt(std::floor(cut[0])), KTPMarkupTruncateToInt(std::floor(cut[1])),
+               KTPMarkupTruncateToInt(std::ceil(cut[0] + cut[2])), KTPMarkupTruncateToInt(std::ceil(cut[1] + cut[3]))};
   return TRUE;
 }
 
@@ -75,7 +77,7 @@ BOOL CKTPMarkupSystemBounds::IsWithinReach(double dLeft, double dTop, double dRi
 
 double CKTPMarkupSystemBounds::PenWidth(double dWidth, double dLeft, double dTop, double dRight, double dBottom,
                                         Ends ends) const {
-  if (!(dWidth > 1.0)) return dWidth;
+  if (!(dWidth > m_dPixel)) return dWidth;
   // The farthest a point of the shape's box lies from a point of the clip
   // box; a box that is no number reaches everywhere (and its pen stays).
   const double dx = std::max(std::fabs(m_dRight - dLeft), std::fabs(dRight - m_dLeft));
@@ -83,8 +85,11 @@ double CKTPMarkupSystemBounds::PenWidth(double dWidth, double dLeft, double dTop
   const double d = std::hypot(dx, dy);
   if (!(d == d)) return dWidth;
   const double dSpread = ends == Ends::round ? 1.0 : kSpread;
-  // Whole pixels, and a few more: the outline's own rounding stays outside.
-  const double dEnough = std::ceil(2.0 * dSpread * d) + 4.0;
+  // Whole device pixels, and a few more: the outline's own rounding stays
+  // outside (under a world transform a unit may be far more or less than a
+  // pixel).
+  const double dPixels = std::ceil(2.0 * dSpread * d / m_dPixel) + 4.0;
+  const double dEnough = std::isfinite(dPixels) ? dPixels * m_dPixel : 2.0 * dSpread * d + 4.0 * m_dPixel;
   return std::min(dWidth, dEnough);
 }
 

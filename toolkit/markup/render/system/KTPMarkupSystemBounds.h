@@ -26,9 +26,12 @@
 //   1.41 times the half pen, a bevel's cut lies at the cosine of half the
 //   turn), a wider pen paints no more of the clip box;
 // - a DC's origin is moved at most kOriginLimit device pixels from where the
-//   drawing found it, and a world transform follows offsets only that far;
-//   the back end keeps the rest of an offset itself and adds it to what it
-//   draws (KTPMarkupDeviceContext.h).
+//   drawing found it, and a world transform follows offsets only that far
+//   and only while its translation stays whole in floats; the back end
+//   keeps the rest of an offset itself and adds it to what it draws
+//   (KTPMarkupDeviceContext.h);
+// - under a world transform, reach, margin and the pen's spread count
+//   device pixels however many of them a unit makes.
 //
 // With a clip box on a surface of at most kOriginLimit pixels, nothing the
 // system adds up passes the 2^27 that GDI takes. Sane drawing (coordinates
@@ -68,6 +71,10 @@ class CKTPMarkupSystemBounds {
   static constexpr LONGLONG kMargin = 2;
   // How far a back end moves a DC's origin from where it found it.
   static constexpr LONGLONG kOriginLimit = 1LL << 26;
+  // The widest ellipse (device pixels) that goes to the system whole:
+  // Wine's GDI+ ends the process outlining one some 30,000 pixels across,
+  // however thin its pen; a wider one is cut down and flattened here.
+  static constexpr double kWidestEllipse = 16384.0;
   // The reach of half a pen, in multiples of the distance D, that keeps
   // whatever caps and joins GDI+ draws as they show.
   static constexpr double kSpread = 4.0;
@@ -96,8 +103,9 @@ class CKTPMarkupSystemBounds {
   }
 
   // The part of the rectangle that can show: cut to the clip box grown by
-  // kMargin. FALSE, with an empty rectangle at the clip box's top-left
-  // (within the system's range), when nothing of it can.
+  // kMargin, its cut edges out to whole units. FALSE, with an empty
+  // rectangle at the clip box's top-left (within the system's range), when
+  // nothing of it can.
   BOOL CutRect(const RECT& rc, RECT* pOut) const {
     // Almost every rectangle drawn lies within the clip box: handed on as it
     // is, at the cost of four comparisons.
@@ -118,7 +126,7 @@ class CKTPMarkupSystemBounds {
   BOOL IsWithinReach(double dLeft, double dTop, double dRight, double dBottom) const;
   // The width to make a pen of dWidth that strokes a shape within these
   // bounds: dWidth, or the width beyond which a wider pen paints no more of
-  // the clip box (at least 1).
+  // the clip box (at least a few device pixels).
   double PenWidth(double dWidth, double dLeft, double dTop, double dRight, double dBottom, Ends ends) const;
   // The part of a picture stretched from its source rectangle onto the
   // destination one (x, y, width, height each, in and out) that can show,
@@ -138,6 +146,8 @@ class CKTPMarkupSystemBounds {
   double Top() const { return m_dTop; }
   double Right() const { return m_dRight; }
   double Bottom() const { return m_dBottom; }
+  // A device pixel in the units drawn in.
+  double Pixel() const { return m_dPixel; }
 
  private:
   BOOL CutFarRect(const RECT& rc, RECT* pOut) const;
@@ -145,6 +155,7 @@ class CKTPMarkupSystemBounds {
   double m_dLeft, m_dTop, m_dRight, m_dBottom;
   double m_dReach;   // kReach in the units drawn in
   double m_dMargin;  // kMargin in the units drawn in
+  double m_dPixel;   // a device pixel in the units drawn in
 };
 
 // The part of a total origin (offsets added up from where the drawing
@@ -162,4 +173,12 @@ inline LONGLONG KTPMarkupBoundOrigin(LONGLONG nTotal, LONGLONG nLimit) {
 // in doubles, and what comes back into view lands on its pixel).
 inline LONGLONG KTPMarkupFollowOrigin(LONGLONG nTotal, LONGLONG nLimit) {
   return nTotal >= -nLimit && nTotal <= nLimit ? nTotal : 0;
+}
+
+// Whether a world transform may be moved to a translation (device pixels):
+// GDI+ keeps it in floats, whose whole numbers are exact only to 2^24, and
+// past that an element drawn after a child there lands a pixel off.
+inline bool KTPMarkupIsExactWorldTranslation(double dx, double dy) {
+  constexpr double kExact = 16777216.0;
+  return dx >= -kExact && dx <= kExact && dy >= -kExact && dy <= kExact;
 }

@@ -2,6 +2,7 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -182,14 +183,23 @@ std::vector<std::string> g_outOfRange;
 std::map<Gdiplus::GpPath*, std::vector<Gdiplus::PointF>> g_paths;
 int g_nDrawings = 0;
 
-// The points mapped by the Graphics' world transform onto the device.
-void Device(Gdiplus::GpGraphics* pGraphics, const char* lpszWhat, std::vector<Gdiplus::PointF> points) {
+void PenWidth(Gdiplus::REAL fWidth);
+
+// The points mapped by the Graphics' world transform onto the device, and
+// the pen drawing them as wide as the transform makes it there.
+void Device(Gdiplus::GpGraphics* pGraphics, const char* lpszWhat, std::vector<Gdiplus::PointF> points,
+            Gdiplus::GpPen* pPen = nullptr) {
   ++g_nDrawings;
   Gdiplus::GpMatrix* pMatrix = nullptr;
   g_pReal->GdipCreateMatrix(&pMatrix);
   g_pReal->GdipGetWorldTransform(pGraphics, pMatrix);
+  Gdiplus::REAL m[6] = {};
+  g_pReal->GdipGetMatrixElements(pMatrix, m);
   if (!points.empty()) g_pReal->GdipTransformMatrixPoints(pMatrix, points.data(), static_cast<INT>(points.size()));
   g_pReal->GdipDeleteMatrix(pMatrix);
+  Gdiplus::REAL fWidth = 0.0f;
+  if (pPen && g_pReal->GdipGetPenWidth(pPen, &fWidth) == Gdiplus::Ok)
+    PenWidth(static_cast<Gdiplus::REAL>(fWidth * std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]))));
   for (const Gdiplus::PointF& pt : points) {
     if (std::fabs(pt.X) <= kSystemDeviceRange && std::fabs(pt.Y) <= kSystemDeviceRange) continue;
     char szLine[160];
@@ -220,15 +230,15 @@ Gdiplus::GpStatus WINGDIPAPI RecordPen2(Gdiplus::GpBrush* pBrush, Gdiplus::REAL 
   return g_pReal->GdipCreatePen2(pBrush, fWidth, unit, ppPen);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordLineI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, INT x1, INT y1, INT x2, INT y2) {
-  Device(g, "line", {Gdiplus::PointF(static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1)), Gdiplus::PointF(static_cast<Gdiplus::REAL>(x2), static_cast<Gdiplus::REAL>(y2))});
+  Device(g, "line", {Gdiplus::PointF(static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1)), Gdiplus::PointF(static_cast<Gdiplus::REAL>(x2), static_cast<Gdiplus::REAL>(y2))}, pPen);
   return g_pReal->GdipDrawLineI(g, pPen, x1, y1, x2, y2);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordLinesI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPoint* p, INT n) {
-  Device(g, "lines", Floats(p, n));
+  Device(g, "lines", Floats(p, n), pPen);
   return g_pReal->GdipDrawLinesI(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordLines(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPointF* p, INT n) {
-  Device(g, "lines", std::vector<Gdiplus::PointF>(p, p + n));
+  Device(g, "lines", std::vector<Gdiplus::PointF>(p, p + n), pPen);
   return g_pReal->GdipDrawLines(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillPolygonI(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, GDIPCONST Gdiplus::GpPoint* p, INT n, Gdiplus::GpFillMode m) {
@@ -236,7 +246,7 @@ Gdiplus::GpStatus WINGDIPAPI RecordFillPolygonI(Gdiplus::GpGraphics* g, Gdiplus:
   return g_pReal->GdipFillPolygonI(g, b, p, n, m);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawPolygonI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPoint* p, INT n) {
-  Device(g, "polygon", Floats(p, n));
+  Device(g, "polygon", Floats(p, n), pPen);
   return g_pReal->GdipDrawPolygonI(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillPolygon(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, GDIPCONST Gdiplus::GpPointF* p, INT n, Gdiplus::GpFillMode m) {
@@ -244,7 +254,7 @@ Gdiplus::GpStatus WINGDIPAPI RecordFillPolygon(Gdiplus::GpGraphics* g, Gdiplus::
   return g_pReal->GdipFillPolygon(g, b, p, n, m);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawPolygon(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPointF* p, INT n) {
-  Device(g, "polygon", std::vector<Gdiplus::PointF>(p, p + n));
+  Device(g, "polygon", std::vector<Gdiplus::PointF>(p, p + n), pPen);
   return g_pReal->GdipDrawPolygon(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillEllipse(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
@@ -252,13 +262,21 @@ Gdiplus::GpStatus WINGDIPAPI RecordFillEllipse(Gdiplus::GpGraphics* g, Gdiplus::
   return g_pReal->GdipFillEllipse(g, b, x, y, cx, cy);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawEllipse(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
-  Device(g, "ellipse", Corners(x, y, cx, cy));
+  Device(g, "ellipse", Corners(x, y, cx, cy), pPen);
   return g_pReal->GdipDrawEllipse(g, pPen, x, y, cx, cy);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillRectangleI(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, INT x, INT y, INT cx, INT cy) {
   Device(g, "rectangle",
          Corners(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(cx), static_cast<Gdiplus::REAL>(cy)));
   return g_pReal->GdipFillRectangleI(g, b, x, y, cx, cy);
+}
+Gdiplus::GpStatus WINGDIPAPI RecordFillRectangle(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
+  Device(g, "rectangle", Corners(x, y, cx, cy));
+  return g_pReal->GdipFillRectangle(g, b, x, y, cx, cy);
+}
+Gdiplus::GpStatus WINGDIPAPI RecordSetClipRect(Gdiplus::GpGraphics* g, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy, Gdiplus::CombineMode mode) {
+  Device(g, "clip", Corners(x, y, cx, cy));
+  return g_pReal->GdipSetClipRect(g, x, y, cx, cy, mode);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordSetClipRectI(Gdiplus::GpGraphics* g, INT x, INT y, INT cx, INT cy, Gdiplus::CombineMode mode) {
   Device(g, "clip", Corners(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(cx), static_cast<Gdiplus::REAL>(cy)));
@@ -278,7 +296,7 @@ Gdiplus::GpStatus WINGDIPAPI RecordFillPath(Gdiplus::GpGraphics* g, Gdiplus::GpB
   return g_pReal->GdipFillPath(g, b, pPath);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawPath(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath) {
-  Device(g, "path", g_paths[pPath]);
+  Device(g, "path", g_paths[pPath], pPen);
   return g_pReal->GdipDrawPath(g, pPen, pPath);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawImageRectRect(Gdiplus::GpGraphics* g, Gdiplus::GpImage* pImage, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy, Gdiplus::REAL sx,
@@ -287,6 +305,52 @@ Gdiplus::GpStatus WINGDIPAPI RecordDrawImageRectRect(Gdiplus::GpGraphics* g, Gdi
                                             VOID* pData) {
   Device(g, "picture", Corners(x, y, cx, cy));
   return g_pReal->GdipDrawImageRectRect(g, pImage, x, y, cx, cy, sx, sy, scx, scy, unit, pAttributes, abort, pData);
+}
+Gdiplus::GpStatus WINGDIPAPI RecordDrawImageRect(Gdiplus::GpGraphics* g, Gdiplus::GpImage* pImage, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
+  Device(g, "picture", Corners(x, y, cx, cy));
+  return g_pReal->GdipDrawImageRect(g, pImage, x, y, cx, cy);
+}
+// A world transform as it is after the call: no element that is no
+// number, and its translation, where the origin of what is drawn lands,
+// within the device's range.
+void WorldTransform(Gdiplus::GpGraphics* g) {
+  ++g_nDrawings;
+  Gdiplus::GpMatrix* pMatrix = nullptr;
+  g_pReal->GdipCreateMatrix(&pMatrix);
+  g_pReal->GdipGetWorldTransform(g, pMatrix);
+  Gdiplus::REAL m[6] = {};
+  g_pReal->GdipGetMatrixElements(pMatrix, m);
+  g_pReal->GdipDeleteMatrix(pMatrix);
+  for (const Gdiplus::REAL f : m) {
+    if (std::isfinite(f)) continue;
+    g_outOfRange.push_back("a world transform that is no number");
+    return;
+  }
+  if (std::fabs(m[4]) <= kSystemDeviceRange && std::fabs(m[5]) <= kSystemDeviceRange) return;
+  char szLine[160];
+  std::snprintf(szLine, sizeof(szLine), "world transform moved to (%g, %g)", m[4], m[5]);
+  g_outOfRange.push_back(szLine);
+}
+Gdiplus::GpStatus WINGDIPAPI RecordSetWorldTransform(Gdiplus::GpGraphics* g, Gdiplus::GpMatrix* pMatrix) {
+  const Gdiplus::GpStatus status = g_pReal->GdipSetWorldTransform(g, pMatrix);
+  WorldTransform(g);
+  return status;
+}
+Gdiplus::GpStatus WINGDIPAPI RecordTranslateWorldTransform(Gdiplus::GpGraphics* g, Gdiplus::REAL dx, Gdiplus::REAL dy, Gdiplus::GpMatrixOrder order) {
+  const Gdiplus::GpStatus status = g_pReal->GdipTranslateWorldTransform(g, dx, dy, order);
+  WorldTransform(g);
+  return status;
+}
+Gdiplus::GpStatus WINGDIPAPI RecordSetPenDashArray(Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::REAL* pDashes, INT n) {
+  ++g_nDrawings;
+  for (INT i = 0; i < n; ++i) {
+    if (std::isfinite(pDashes[i])) continue;
+    char szLine[80];
+    std::snprintf(szLine, sizeof(szLine), "a dash %g long", pDashes[i]);
+    g_outOfRange.push_back(szLine);
+    break;
+  }
+  return g_pReal->GdipSetPenDashArray(pPen, pDashes, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawString(Gdiplus::GpGraphics* g, GDIPCONST WCHAR* s, INT n, GDIPCONST Gdiplus::GpFont* f,
                                      GDIPCONST Gdiplus::RectF* pLayout, GDIPCONST Gdiplus::GpStringFormat* pFormat,
@@ -344,6 +408,12 @@ SystemRecord RecordGdiPlus(int cx, int cy, const std::function<void(HDC)>& draw)
   recording.GdipDrawPath = RecordDrawPath;
   recording.GdipDrawString = RecordDrawString;
   recording.GdipDrawImageRectRect = RecordDrawImageRectRect;
+  recording.GdipDrawImageRect = RecordDrawImageRect;
+  recording.GdipFillRectangle = RecordFillRectangle;
+  recording.GdipSetClipRect = RecordSetClipRect;
+  recording.GdipSetWorldTransform = RecordSetWorldTransform;
+  recording.GdipTranslateWorldTransform = RecordTranslateWorldTransform;
+  recording.GdipSetPenDashArray = RecordSetPenDashArray;
   g_outOfRange.clear();
   g_nDrawings = 0;
   {

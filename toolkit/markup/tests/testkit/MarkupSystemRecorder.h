@@ -3,12 +3,17 @@
 // checked against the range the system's own arithmetic takes: the GDI back
 // end drawing on an enhanced-metafile DC (which records every GDI call with
 // its coordinates), the GDI+ back end through a table of GDI+ functions that
-// records each call before it makes it (KTPMarkupGdiPlusApi.h's override).
+// records each call before it makes it (KTPMarkupGdiPlusApi.h's override):
+// shapes, rectangles, clips, pictures, text, pens and their dashes, and the
+// world transforms set.
 //
 // A coordinate is out of range when, with the DC's origins or the world
 // transform added, it lies past kSystemDeviceRange device pixels (the 2^27
-// GDI takes); a pen when it is wider than kSystemWidestPen, which is wider
-// than any pen that can paint more of a box the size of a screen. Each
+// GDI takes), and so is a world transform whose translation does or that
+// holds no number; a pen when it is wider than kSystemWidestPen (on GDI+,
+// where it draws: as wide as the world transform makes it), which is wider
+// than any pen that can paint more of a box the size of a screen; a dash
+// when its length is no number. Each
 // finding is one line of text ("a pen 2.14748e+09 wide", "text rectangle at
 // (2147483647, 50)").
 #include <windows.h>
@@ -24,7 +29,7 @@ constexpr double kSystemWidestPen = 1048576.0;
 
 struct SystemRecord {
   std::vector<std::string> outOfRange;
-  int nCalls = 0;  // records read, or GDI+ drawing calls made
+  int nCalls = 0;  // records read, or GDI+ calls recorded
   // The calls that drew (a metafile's records of drawing: not its header
   // and end, origins, clips or pens), so that a test can tell that the
   // recorder saw what it was to check.

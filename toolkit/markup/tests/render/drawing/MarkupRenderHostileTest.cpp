@@ -293,6 +293,9 @@ void HostileShapes(Outcomes& o) {
   dc.Polygon(nullptr, 5, &stroke, pFill);
   dc.DrawEllipse(RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &stroke, pFill);
   dc.DrawEllipse(RECT{-100000, -100000, 100000, 100000}, &stroke, pFill);
+  // Near enough to go to the system whole, and wide enough that Wine's
+  // GDI+ ended the process outlining it.
+  dc.DrawEllipse(RECT{1, 1, 47000, 47000}, &stroke, pFill);
   dc.DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, &stroke);
   // Pens far wider than the shape: an ellipse's outline box turns inside
   // out and reaches as far as the pen is wide.
