@@ -5,7 +5,8 @@
 // 10 is linear), as it renumbers only from each insertion on. The same
 // 5,000 items imported against reading them with GetMenuItemInfoW alone,
 // the one system call the import makes per item (goal <= 3), and making
-// the same number of bare buttons against those reads. What Wine charges
+// the same number of bare buttons against those reads (a share of the
+// import's work, not a bound below it). What Wine charges
 // the import per item whatever the import does (the read with its text, the
 // string-resource lookup of each id's prompt, a control's and a caption's
 // blocks from the heap) against the same reads: the import's own work is
@@ -152,9 +153,10 @@ KESTRO_BENCH_FIGURE(commandbars_menu_import_vs_read) {
   return result;
 }
 
-// What the import cannot go below: making the controls alone (the button
-// objects, released untimed), against the same reads.
-KESTRO_BENCH_FIGURE(commandbars_control_creation_vs_read) {
+// Making 5,000 bare buttons (released untimed) against the same reads:
+// what the buttons themselves cost, one share of the import's work. It
+// bounds nothing: the import's floor is the figure below.
+KESTRO_BENCH_FIGURE(commandbars_bare_buttons_made_vs_read) {
   StartMenuImportBench();
   BenchMenu large(5000);
   std::vector<CKTPControl*> controls;
@@ -166,7 +168,7 @@ KESTRO_BENCH_FIGURE(commandbars_control_creation_vs_read) {
       5000, [&] { for (int i = 0; i < 5000; ++i) controls.push_back(new CKTPControlButton); },
       [&] { ReadItems(large.menu.m_hMenu); }, 7, release);
   release();
-  result.note = "5,000 buttons made / 5,000 items read with GetMenuItemInfoW: the import's floor";
+  result.note = "5,000 bare buttons made / 5,000 items read with GetMenuItemInfoW";
   return result;
 }
 

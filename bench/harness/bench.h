@@ -25,6 +25,17 @@ struct Result {
 Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs = 7,
                const std::function<void()>& prepare = {});
 
+// As compare, with settle run untimed before every timed run of either side
+// (after prepare). For work whose effects arrive after it returns (messages
+// posted to windows; under Wine the X server's replies too): each side's
+// best time then holds its own work and nothing the other side left behind.
+Result compareSettled(double units, const std::function<void()>& work, const std::function<void()>& baseline,
+                      int runs, const std::function<void()>& prepare, const std::function<void()>& settle);
+
+// Dispatches the thread's messages until none has come for 20 ms (at most
+// half a second): what windows were left to do is done, untimed.
+void settleMessages();
+
 using Figure = std::function<Result()>;
 int registerFigure(const char* name, Figure figure);
 

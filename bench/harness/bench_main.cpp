@@ -69,6 +69,43 @@ Result compare(double units, const std::function<void()>& work, const std::funct
   return r;
 }
 
+Result compareSettled(double units, const std::function<void()>& work, const std::function<void()>& baseline,
+                      int runs, const std::function<void()>& prepare, const std::function<void()>& settle) {
+  Result r;
+  r.units = units;
+  r.seconds = r.baselineSeconds = 1e30;
+  auto timed = [&](const std::function<void()>& side, double& best) {
+    if (settle) settle();
+    const double t = now();
+    side();
+    best = std::min(best, now() - t);
+  };
+  if (prepare) prepare();
+  work();  // warm caches and lazily built state on both sides
+  baseline();
+  for (int i = 0; i < runs; ++i) {
+    if (prepare) prepare();
+    timed(work, r.seconds);
+    timed(baseline, r.baselineSeconds);
+  }
+  return r;
+}
+
+void settleMessages() {
+  const double end = now() + 0.5;
+  double quietSince = now();
+  while (now() < end && now() - quietSince < 0.02) {
+    MSG msg;
+    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+      quietSince = now();
+    } else {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+  }
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {

@@ -4,6 +4,14 @@
 // ratio shows is what the engine adds to the DOM: the parser's share, the
 // walk over the document, the objects, their attributes converted to values,
 // styles applied and the tree released again.
+//
+// Its floor: the DOM's load with the document then read through the DOM's
+// node interfaces as the builder reads it (every tag, attribute name and
+// value, child and text node; nothing built), against the load alone. Under
+// Wine each of those calls makes a node object and a string of its own, so
+// what the builder adds to the load splits into that reading
+// (markup_builder_dom_read_floor) and the engine's own work
+// (markup_builder_parse_vs_dom_read).
 #include "bench/harness/bench.h"
 #include "bench/markup/markup_dom_baseline.h"
 
@@ -53,5 +61,42 @@ KESTRO_BENCH_FIGURE(markup_builder_parse) {
   if (pStream) pStream->Release();
   result.note = std::string("elements per second (goal: ratio <= 1.5); ") +
                 (bBuilt && bDomLoaded ? "both loaded" : "A LOAD FAILED");
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(markup_builder_dom_read_floor) {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
+  IStream* pStream = markup_bench::MarkupTextStream(ManyElements());
+  bool bLoaded = true;
+  bench::Result result = bench::compare(
+      kElements, [&] { bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded; },
+      [&] { bLoaded = markup_bench::LoadWithDom(pStream) && bLoaded; });
+  if (pStream) pStream->Release();
+  result.note = std::string("the DOM's load and the builder's reading of it / the load alone: the parse figure's floor; ") +
+                (bLoaded ? "loaded" : "A LOAD FAILED");
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(markup_builder_parse_vs_dom_read) {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
+  const std::wstring text = ManyElements();
+  IStream* pStream = markup_bench::MarkupTextStream(text);
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  bool bBuilt = pContext != nullptr;
+  bool bLoaded = true;
+  bench::Result result = bench::compare(
+      kElements,
+      [&] {
+        CKTPMarkupUIElement* pRoot = KTPMarkupParseText(pContext, text.c_str());
+        bBuilt = bBuilt && pRoot != nullptr;
+        KTPMarkupReleaseElement(pRoot);
+      },
+      [&] { bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded; });
+  KTPMarkupReleaseContext(pContext, TRUE);
+  if (pStream) pStream->Release();
+  result.note = std::string("parse and build / the DOM's load and the builder's reading of it: the engine's own share; ") +
+                (bBuilt && bLoaded ? "both loaded" : "A LOAD FAILED");
   return result;
 }

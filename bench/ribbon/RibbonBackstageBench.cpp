@@ -116,8 +116,11 @@ bench::Result RunBackstageFigure(bool bCloseTimed) {
         }
         pMenu->GetControls()->Add(ktpControlButton, 10 + i)->SetCaption(captions[i]);
       }
+      // Each side takes a few hundred microseconds on a quiet machine: what
+      // one leaves to come later (repaints of the frame it covered, the
+      // window manager's replies) is let in untimed before every run.
       if (bCloseTimed) {
-        result = bench::compare(
+        result = bench::compareSettled(
             12,
             [&] {
               viewFrame.OpenAndPaint(pView);
@@ -127,18 +130,23 @@ bench::Result RunBackstageFigure(bool bCloseTimed) {
               menuFrame.OpenAndPaint(pMenu);
               menuFrame.Close();
             },
-            9);
+            9, {}, bench::settleMessages);
         result.note = "backstage (50 children, 12 items) against the application menu (12 commands): open, paint, close";
       } else {
-        result = bench::compare(
-            12, [&] { viewFrame.OpenAndPaint(pView); }, [&] { menuFrame.OpenAndPaint(pMenu); }, 9,
+        // Both closed before every run of either side, untimed; the best of
+        // 25, as one opening is short enough for a busy machine's scheduler
+        // to land on most runs of either side.
+        result = bench::compareSettled(
+            12, [&] { viewFrame.OpenAndPaint(pView); }, [&] { menuFrame.OpenAndPaint(pMenu); }, 25, {},
             [&] {
               viewFrame.Close();
               menuFrame.Close();
+              bench::settleMessages();
             });
         viewFrame.Close();
         menuFrame.Close();
-        result.note = "backstage (50 children, 12 items) against the application menu (12 commands): open and paint";
+        result.note =
+            "backstage (50 children, 12 items) against the application menu (12 commands): open and paint, goal <= 2";
       }
       ::DestroyWindow(hPane);
       for (HWND h : children) ::DestroyWindow(h);

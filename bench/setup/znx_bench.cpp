@@ -10,6 +10,11 @@
 // - znx_unpack_2cores_vs_uncompress: the same with the process (both sides)
 //   held to processors 0 and 1, as on a small machine;
 // - znx_unpack_one_thread_vs_uncompress: the reader without workers;
+// - znx_file_writes_vs_uncompress: the floor of the figures above under
+//   the system they run on: making, pre-sizing, writing in 512 KiB pieces
+//   and closing the same 52 files of 4 MB from memory on one thread, as the
+//   reader's writer does in file order whatever its workers do, against
+//   the same baseline; with workers the unpacking cannot come below it;
 // - znx_unpack_memory_1gb_vs_200mb: the unpacking's peak memory above what
 //   the process held before, for a 1 GB package against a 200 MB one; the
 //   reader keeps a fixed number of chunk buffers, so the ratio stays near 1.
@@ -237,6 +242,48 @@ KESTRO_BENCH_FIGURE(znx_unpack_one_thread_vs_uncompress) {
   Kestro::ZnxUnpackPlan plan;
   plan.workerThreads = 0;
   return unpackAgainstUncompress(plan);
+}
+
+KESTRO_BENCH_FIGURE(znx_file_writes_vs_uncompress) {
+  TimedSetup& setup = timedSetup();
+  const std::string content = znxtest::sampleContent(kChunk, 1);
+  std::vector<unsigned char> output(kChunk);
+  bench::Result result = bench::compare(
+      setup.package.bytes,
+      [&] {
+        CreateDirectoryW((setup.target + L"\\files").c_str(), nullptr);
+        for (int file = 0; file < kFiles; ++file) {
+          const HANDLE handle = CreateFileW((setup.target + L"\\" + partName(file)).c_str(), GENERIC_WRITE | DELETE, 0,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                            nullptr);
+          if (handle == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "writing failed\n");
+            continue;
+          }
+          LARGE_INTEGER size;
+          size.QuadPart = kFileSize;
+          SetFilePointerEx(handle, size, nullptr, FILE_BEGIN);
+          SetEndOfFile(handle);
+          size.QuadPart = 0;
+          SetFilePointerEx(handle, size, nullptr, FILE_BEGIN);
+          for (size_t offset = 0; offset < kFileSize; offset += kChunk) {
+            DWORD written = 0;
+            WriteFile(handle, content.data(), static_cast<DWORD>(kChunk), &written, nullptr);
+          }
+          CloseHandle(handle);
+        }
+      },
+      [&] {
+        for (const std::string& chunk : setup.package.chunks) {
+          uLongf size = static_cast<uLongf>(output.size());
+          uncompress(output.data(), &size, reinterpret_cast<const Bytef*>(chunk.data()),
+                     static_cast<uLong>(chunk.size()));
+          bench::keep(output.data());
+        }
+      },
+      3, [&] { removeUnpacked(setup.target, kFiles); });
+  result.note = "the unpacking's files written from memory in order, on one thread: the floor of the figures above";
+  return result;
 }
 
 KESTRO_BENCH_FIGURE(znx_unpack_memory_1gb_vs_200mb) {

@@ -95,8 +95,12 @@ bench::Result SwitchFigure(int nTheme, LPCWSTR lpszStyle, bool bHooked, int nFro
   };
   std::function<void()> prepare;
   if (nFrom >= 0) prepare = [&] { switchTo(nFrom); };
-  bench::Result result = bench::compare(
-      1, [&] { switchTo(nTheme); }, repaint, 15, prepare);
+  // Each side a few hundred microseconds on a quiet machine: what a switch
+  // leaves to come later (the frame's new borders reach the window manager
+  // and come back as messages) is let in untimed before every run, or it
+  // lands in whichever side runs next.
+  bench::Result result =
+      bench::compareSettled(1, [&] { switchTo(nTheme); }, repaint, 15, prepare, bench::settleMessages);
   result.note = "SetTheme(" + std::to_string(nTheme) + ")" +
                 (nFrom >= 0 ? " from " + std::to_string(nFrom) : std::string(" again")) +
                 (lpszStyle ? " with the product style, " : ", ") +

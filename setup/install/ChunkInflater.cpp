@@ -28,6 +28,7 @@ ChunkInflater::ChunkInflater(unsigned workers, size_t slotCount, size_t inputSiz
             if (!m_slots.back()->input || !m_slots.back()->output) return;
         }
         m_queue.resize(slotCount);
+        m_waitingFor.resize(slotCount);
         m_threads.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) {
             {
@@ -87,11 +88,25 @@ uint64_t ChunkInflater::finishedCount() const
 bool ChunkInflater::waitPast(uint64_t seen)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_waitingPast;
     // The timeout only guards against a wake-up lost to a worker that
     // failed; the caller looks at the slots again either way.
     m_done.wait_for(
         lock, std::chrono::milliseconds(50), [&] { return m_finishedCount.load() > seen || m_running == 0; });
+    --m_waitingPast;
     return m_running > 0 || m_finishedCount.load() > seen;
+}
+
+bool ChunkInflater::waitFor(size_t index)
+{
+    if (finished(index)) return true;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_waitingFor[index];
+    // As in waitPast, the timeout only guards against a lost wake-up.
+    while (!finished(index) && m_running > 0)
+        m_done.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished(index) || m_running == 0; });
+    --m_waitingFor[index];
+    return finished(index);
 }
 
 bool ChunkInflater::takeNext(size_t& index)
@@ -111,11 +126,13 @@ void ChunkInflater::finish(size_t index, bool ok, uLongf produced)
     slot.ok = ok;
     slot.produced = produced;
     slot.finished.store(true, std::memory_order_release);
+    bool awaited = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_finishedCount;
+        awaited = m_waitingPast > 0 || m_waitingFor[index] > 0;
     }
-    m_done.notify_all();
+    if (awaited) m_done.notify_all();
 }
 
 // A thread entry: nothing may leave it.

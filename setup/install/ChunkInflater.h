@@ -85,6 +85,11 @@ public:
     // missed). False when the workers are gone and none will come.
     uint64_t finishedCount() const;
     bool waitPast(uint64_t seen);
+    // Blocks until the slot has finished; false when the workers are gone
+    // first. A finish wakes only those waiting for it or for any finish:
+    // under Wine every wake-up is a trip to the server, which the file
+    // operations of the unpacking wait for too.
+    bool waitFor(size_t index);
 
 private:
     void work();
@@ -104,6 +109,9 @@ private:
     // Raised under the mutex, so that waitPast misses none; read without it.
     std::atomic<uint64_t> m_finishedCount {0};
     unsigned m_running = 0;
+    // Under the mutex: how many wait for any finish, and for each slot.
+    unsigned m_waitingPast = 0;
+    std::vector<unsigned> m_waitingFor;
     bool m_closed = false;
     bool m_stopping = false;
     bool m_usable = false;

@@ -150,16 +150,25 @@ private:
 // and the queue allow.
 //
 // Where an entry ends is known only from how much its chunks inflate to. A
-// chunk is read as the entry's own only while the chunks in flight cannot
-// fill the entry even at their largest; at the boundary the reader waits for
-// their results, so it reads exactly the chunks one thread would.
+// chunk is read as the entry's own while the chunks in flight cannot fill
+// the entry even at their largest. Once they can, the reader takes it that
+// they do (every chunk but an entry's last inflates to the largest size in
+// packages as they are made) and reads on into the next entry, so that the
+// workers never run dry at an entry's end. The writer stops at that entry's
+// end until the entry's results have come back: if they fill it exactly,
+// the end stands; if they fall short, everything queued after the end is
+// taken back before the writer sees it, and the reader returns to where it
+// stood and reads the rest of the entry waiting for results at its end, as
+// one thread would. Whatever was read past an end that did not stand, damage
+// included, counts for nothing. At most one end is taken for granted at a
+// time.
 class ParallelUnpack {
 public:
     ParallelUnpack(PackageInput& input, uint32_t entryCount, const UnpackTarget& target, ChunkInflater& inflater)
         : input_(input), entryCount_(entryCount), target_(target), inflater_(inflater)
     {
         freeSlots_.reserve(inflater.slotCount());
-        unsettled_.reserve(inflater.slotCount());
+        place_.unsettled.reserve(inflater.slotCount());
         for (size_t slot = inflater.slotCount(); slot-- > 0;) freeSlots_.push_back(slot);
     }
 
@@ -194,11 +203,35 @@ public:
 private:
     struct Step {
         enum Kind { kBeginFile, kChunk, kEndFile } kind;
-        std::wstring path;  // kBeginFile
-        uint32_t size = 0;  // kBeginFile
-        size_t slot = 0;    // kChunk
+        std::wstring path;    // kBeginFile
+        uint32_t size = 0;    // kBeginFile
+        size_t slot = 0;      // kChunk
+        uint64_t number = 0;  // in queueing order, from 1
     };
     enum class ReaderEnd { kRunning, kFinished, kDamaged };
+
+    // Where the reader stands in the package.
+    struct Place {
+        uint32_t entry = 0;             // the entry read next, or being read
+        bool inFile = false;            // reading that file entry's chunks
+        uint32_t size = 0;              // its declared size
+        uint64_t inflated = 0;          // by its chunks that came back
+        bool damaged = false;           // one of them did not inflate
+        std::vector<size_t> unsettled;  // its chunks whose results are not taken in
+        bool mayTakeEnd = true;         // its end may be taken for granted
+    };
+
+    // A file entry's end taken for granted: the entry as the reader left it,
+    // the input's position there, and the number of the end step the
+    // writer waits at.
+    struct TakenEnd {
+        Place place;
+        uint64_t position = 0;
+        uint64_t endStep = 0;
+    };
+
+    // What became of the end taken for granted.
+    enum class Verdict { kGoOn, kWentBack, kStop };
 
     // Steps read ahead, at most this many: a package of many empty files
     // must not queue them all.
@@ -215,6 +248,9 @@ private:
         try {
             inflater_.closeQueue();
             std::lock_guard<std::mutex> lock(mutex_);
+            // An end still taken for granted never stands: the writer ends
+            // with what lies before it.
+            if (takenEnd_) dropStepsFrom(takenEnd_->endStep);
             readerEnd_ = finished ? ReaderEnd::kFinished : ReaderEnd::kDamaged;
         } catch (...) {
         }
@@ -224,66 +260,231 @@ private:
     // False when the package is damaged, or the writer has stopped.
     bool readEntries()
     {
-        return forEachFileEntry(input_, entryCount_, target_.folderPath, [&](const ZnxEntry& entry, std::wstring path) {
-            return queue({Step::kBeginFile, std::move(path), entry.size}) && readChunks(entry.size)
-                && queue({Step::kEndFile});
-        });
-    }
-
-    bool readChunks(uint32_t size)
-    {
-        uint64_t inflated = 0;  // by the entry's chunks that came back
-        bool damaged = false;
-        unsettled_.clear();
         for (;;) {
+            // Taken before any slot is looked at, so that no finish is missed.
             const uint64_t seen = inflater_.finishedCount();
-            settle(inflated, damaged);
+            if (takenEnd_ && judgeTakenEnd(false) == Verdict::kStop) return false;
+            if (!place_.inFile) {
+                if (place_.entry == entryCount_) {
+                    if (!takenEnd_) return true;
+                    if (judgeTakenEnd(true) == Verdict::kStop) return false;
+                    continue;
+                }
+                if (takenEnd_ && !hasRoom(false)) {
+                    if (judgeTakenEnd(true) == Verdict::kStop) return false;
+                    continue;
+                }
+                ZnxEntry entry;
+                std::wstring path;
+                const EntryStart start = readEntryStart(input_, target_.folderPath, entry, path);
+                if (start == EntryStart::kDamaged) {
+                    if (damageStopsReading()) return false;
+                    continue;
+                }
+                if (start == EntryStart::kNoContent) {
+                    ++place_.entry;
+                    continue;
+                }
+                if (!queue({Step::kBeginFile, std::move(path), entry.size})) return false;
+                place_.inFile = true;
+                place_.size = entry.size;
+                place_.inflated = 0;
+                place_.damaged = false;
+                place_.unsettled.clear();
+                place_.mayTakeEnd = true;
+                continue;
+            }
+
+            settle(place_);
             // The writer stops at the chunk that failed; nothing after it counts.
-            if (damaged || inflated > size) return false;
-            if (unsettled_.empty() && inflated == size) return true;
-            if (inflated + uint64_t {kZnxMaxInflatedChunk} * unsettled_.size() >= size) {
+            if (place_.damaged || place_.inflated > place_.size) {
+                if (damageStopsReading()) return false;
+                continue;
+            }
+            if (place_.unsettled.empty() && place_.inflated == place_.size) {
+                if (takenEnd_ && !hasRoom(false)) {
+                    if (judgeTakenEnd(true) == Verdict::kStop) return false;
+                    continue;
+                }
+                if (!queue({Step::kEndFile})) return false;
+                place_.inFile = false;
+                ++place_.entry;
+                continue;
+            }
+            if (place_.inflated + uint64_t {kZnxMaxInflatedChunk} * place_.unsettled.size() >= place_.size) {
+                // The last entry has nothing after it to read on into.
+                if (place_.mayTakeEnd && !takenEnd_ && place_.entry + 1 < entryCount_) {
+                    if (!takeEnd()) return false;
+                    continue;
+                }
                 if (!inflater_.waitPast(seen)) return false;
+                continue;
+            }
+            if (takenEnd_ && !hasRoom(true)) {
+                if (judgeTakenEnd(true) == Verdict::kStop) return false;
                 continue;
             }
             size_t slot = 0;
             if (!takeFreeSlot(slot)) return false;
             // Written and freed since it was last looked at: take in its
             // result before the slot is used again.
-            if (std::find(unsettled_.begin(), unsettled_.end(), slot) != unsettled_.end()) {
+            if (unsettledAnywhere(slot)) {
                 freeSlot(slot);
                 continue;
             }
             ChunkSlot& chunk = inflater_.slot(slot);
-            if (!readChunk(input_, chunk.input, chunk.compressed)) return false;
-            unsettled_.push_back(slot);
+            if (!readChunk(input_, chunk.input, chunk.compressed)) {
+                freeSlot(slot);
+                if (damageStopsReading()) return false;
+                continue;
+            }
+            place_.unsettled.push_back(slot);
             inflater_.submit(slot);
             if (!queue({Step::kChunk, {}, 0, slot})) return false;
         }
     }
 
-    // Takes in the results of the current entry's chunks that have come back.
-    void settle(uint64_t& inflated, bool& damaged)
+    // Takes the current file entry's end for granted: its end step is
+    // queued for the writer to wait at, and reading goes on with the next
+    // entry.
+    bool takeEnd()
     {
-        for (auto slot = unsettled_.begin(); slot != unsettled_.end();) {
+        TakenEnd end;
+        end.position = input_.position();
+        if (!queue({Step::kEndFile}, &end.endStep)) return false;
+        end.place = std::move(place_);
+        place_ = Place {};
+        place_.entry = end.place.entry + 1;
+        takenEnd_ = std::move(end);
+        return true;
+    }
+
+    // Damage was read: true when it stands. Read past an end taken for
+    // granted, it stands only once the end does; if the end does not, the
+    // reader has gone back and reads on.
+    bool damageStopsReading() { return !takenEnd_ || judgeTakenEnd(true) != Verdict::kWentBack; }
+
+    // Takes in what has come back of the entry whose end was taken for
+    // granted and settles the end once it can be: it stands (the writer
+    // goes on past it), it does not (back to that entry), or the entry is
+    // damaged (reading stops). With wait, waits until it is settled.
+    Verdict judgeTakenEnd(bool wait)
+    {
+        for (;;) {
+            const uint64_t seen = inflater_.finishedCount();
+            Place& taken = takenEnd_->place;
+            settle(taken);
+            if (taken.damaged || taken.inflated > taken.size) {
+                dropTakenEnd();
+                takenEnd_.reset();
+                return Verdict::kStop;
+            }
+            if (taken.unsettled.empty()) {
+                if (taken.inflated < taken.size) return goBack() ? Verdict::kWentBack : Verdict::kStop;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    heldStep_ = 0;
+                }
+                changed_.notify_all();
+                takenEnd_.reset();
+                return Verdict::kGoOn;
+            }
+            if (!wait) return Verdict::kGoOn;
+            if (!inflater_.waitPast(seen)) {
+                dropTakenEnd();
+                takenEnd_.reset();
+                return Verdict::kStop;
+            }
+        }
+    }
+
+    // Takes back the end taken for granted and every step after it; returns
+    // the slots of the chunks taken back.
+    std::vector<size_t> dropTakenEnd()
+    {
+        std::vector<size_t> slots;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            slots = dropStepsFrom(takenEnd_->endStep);
+        }
+        changed_.notify_all();
+        return slots;
+    }
+
+    // Under the mutex: removes the steps from number on (the writer has not
+    // taken them: it waits at that one) and lets the writer go on.
+    std::vector<size_t> dropStepsFrom(uint64_t number)
+    {
+        std::vector<size_t> slots;
+        while (!steps_.empty() && steps_.back().number >= number) {
+            if (steps_.back().kind == Step::kChunk) slots.push_back(steps_.back().slot);
+            steps_.pop_back();
+        }
+        heldStep_ = 0;
+        return slots;
+    }
+
+    // The entry whose end was taken for granted goes on: what was read
+    // after the end is dropped (its chunks finish first: a worker may be
+    // inflating them), and the reader returns to the end's position to read
+    // the rest of the entry, now waiting for results at its end.
+    bool goBack()
+    {
+        for (size_t slot : dropTakenEnd()) {
+            if (!waitForChunk(slot)) return false;
+            freeSlot(slot);
+        }
+        if (!input_.seek(takenEnd_->position)) return false;
+        place_ = std::move(takenEnd_->place);
+        place_.mayTakeEnd = false;
+        takenEnd_.reset();
+        return true;
+    }
+
+    // Takes in the results of a file entry's chunks that have come back.
+    void settle(Place& place)
+    {
+        for (auto slot = place.unsettled.begin(); slot != place.unsettled.end();) {
             if (!inflater_.finished(*slot)) {
                 ++slot;
                 continue;
             }
             const ChunkSlot& chunk = inflater_.slot(*slot);
             if (chunk.ok)
-                inflated += chunk.produced;
+                place.inflated += chunk.produced;
             else
-                damaged = true;
-            slot = unsettled_.erase(slot);
+                place.damaged = true;
+            slot = place.unsettled.erase(slot);
         }
     }
 
-    bool queue(Step step)
+    bool unsettledAnywhere(size_t slot) const
+    {
+        auto in = [slot](const Place& place) {
+            return std::find(place.unsettled.begin(), place.unsettled.end(), slot) != place.unsettled.end();
+        };
+        return in(place_) || (takenEnd_ && in(takenEnd_->place));
+    }
+
+    // Whether a step (and a slot, with slot) can be had without waiting for
+    // the writer: while it waits at an end taken for granted, only settling
+    // that end lets it go on.
+    bool hasRoom(bool slot)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return steps_.size() < maxSteps() && (!slot || !freeSlots_.empty());
+    }
+
+    // Queues a step; with endStep, the writer waits at it until the reader
+    // lets it go on.
+    bool queue(Step step, uint64_t* endStep = nullptr)
     {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [&] { return writerStopped_ || steps_.size() < maxSteps(); });
             if (writerStopped_) return false;
+            step.number = ++stepCount_;
+            if (endStep) heldStep_ = *endStep = step.number;
             steps_.push_back(std::move(step));
         }
         changed_.notify_all();
@@ -314,7 +515,9 @@ private:
     {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return !steps_.empty() || readerEnd_ != ReaderEnd::kRunning; });
+            changed_.wait(lock, [&] {
+                return steps_.empty() ? readerEnd_ != ReaderEnd::kRunning : steps_.front().number != heldStep_;
+            });
             end = readerEnd_;
             if (steps_.empty()) return false;
             step = std::move(steps_.front());
@@ -324,15 +527,7 @@ private:
         return true;
     }
 
-    bool waitForChunk(size_t slot)
-    {
-        while (!inflater_.finished(slot)) {
-            const uint64_t seen = inflater_.finishedCount();
-            if (inflater_.finished(slot)) break;
-            if (!inflater_.waitPast(seen)) return false;
-        }
-        return true;
-    }
+    bool waitForChunk(size_t slot) { return inflater_.waitFor(slot); }
 
     // The calling thread's part: carries out the steps in order.
     bool writeAll()
@@ -369,12 +564,15 @@ private:
     ChunkInflater& inflater_;
 
     // The reader thread's own.
-    std::vector<size_t> unsettled_;  // the current entry's chunks whose results are not taken in
+    Place place_;
+    std::optional<TakenEnd> takenEnd_;
 
     // Shared between the reader and the calling thread.
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Step> steps_;
+    uint64_t stepCount_ = 0;
+    uint64_t heldStep_ = 0;  // the end step the writer waits at; 0: none
     std::vector<size_t> freeSlots_;
     ReaderEnd readerEnd_ = ReaderEnd::kRunning;
     bool writerStopped_ = false;
@@ -382,7 +580,24 @@ private:
 
 }  // namespace
 
-PackageInput::PackageInput(vq7::win32::file_basic& file) : m_file(file), m_block(kInputBlock) { }
+PackageInput::PackageInput(vq7::win32::file_basic& file)
+    : m_file(file), m_block(kInputBlock), m_filePosition(file.tell())
+{
+}
+
+bool PackageInput::seek(uint64_t position)
+{
+    // Within the block: no call.
+    if (position <= m_filePosition && m_filePosition - position <= m_end) {
+        m_begin = m_end - static_cast<size_t>(m_filePosition - position);
+        return true;
+    }
+    if (!m_file.seek(static_cast<LONG>(position & 0xFFFFFFFFu), static_cast<LONG>(position >> 32), FILE_BEGIN))
+        return false;
+    m_filePosition = position;
+    m_begin = m_end = 0;
+    return true;
+}
 
 bool PackageInput::read(void* buffer, size_t count)
 {
@@ -400,6 +615,7 @@ bool PackageInput::read(void* buffer, size_t count)
                 DWORD error = 0;
                 const DWORD n = m_file.read(out, static_cast<DWORD>(count), &error);
                 if (n == 0) return false;
+                m_filePosition += n;
                 out += n;
                 count -= n;
             }
@@ -408,6 +624,7 @@ bool PackageInput::read(void* buffer, size_t count)
         DWORD error = 0;
         m_end = m_file.read(m_block.data(), static_cast<DWORD>(m_block.size()), &error);
         if (m_end == 0) return false;
+        m_filePosition += m_end;
     }
 }
 

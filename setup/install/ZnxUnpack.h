@@ -18,19 +18,26 @@ namespace Kestro {
 
 // Reads the package front to back in large blocks: the small fields come out
 // of the block, a chunk that is larger than what is left is read directly.
-// Every read must be had whole: a package that ends early is damaged.
+// Every read must be had whole: a package that ends early is damaged. The
+// parallel reader may go back to a place it has passed (position, seek).
 class PackageInput {
 public:
     explicit PackageInput(vq7::win32::file_basic& file);
     explicit operator bool() const { return static_cast<bool>(m_block); }
     bool read(void* buffer, size_t count);
     template <typename T> bool value(T& field) { return read(&field, sizeof(T)); }
+    // The offset in the file of the next byte read.
+    uint64_t position() const { return m_filePosition - (m_end - m_begin); }
+    bool seek(uint64_t position);
 
 private:
     vq7::win32::file_basic& m_file;
     AlignedBuffer m_block;
     size_t m_begin = 0;
     size_t m_end = 0;
+    // Where the file's own pointer stands: just past the block, or past the
+    // last chunk read directly.
+    uint64_t m_filePosition = 0;
 };
 
 // Where everything an unpacking makes goes: files are made through folder,

@@ -368,6 +368,78 @@ TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
     }
 }
 
+// Entries whose first chunk inflates to little: at that chunk the chunks in
+// flight could already fill the entry, so with workers the reader may take
+// the entry to end there and read on into what is in truth the entry's next
+// chunk, then has to go back. Whatever it read past such an end must come to
+// nothing, damage included; damage after the entries must still fail the
+// package, and the disk sees the files in order either way.
+TEST_P(ZnxReaderTest, EntriesLongerThanTheirFirstChunksUnpackInOrder)
+{
+    constexpr size_t kEntrySize = 500000;
+    constexpr size_t kFirstChunk = 1000;
+    constexpr int kEntries = 4;
+    struct Case {
+        const char* what;
+        bool damagedAfter;  // an entry after them whose last chunk is no zlib stream
+        bool endsEarly;     // the package ends before the last entry's second chunk
+    };
+    const Case cases[] = {
+        {"all complete, a file after them", false, false},
+        {"a damaged chunk in the entry after them", true, false},
+        {"the package ends inside the last of them", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from an empty package folder.
+        for (int i = 0; i < kEntries; ++i) DeleteFileW((target() + L"\\e" + std::to_wstring(i) + L".bin").c_str());
+        DeleteFileW((target() + L"\\after.bin").c_str());
+        std::ostringstream out;
+        ZnxWriter writer(out, kEntries + 1);
+        std::vector<std::string> contents;
+        std::vector<std::string> expected;
+        for (int i = 0; i < kEntries; ++i) {
+            const std::string name = "e" + std::to_string(i) + ".bin";
+            contents.push_back(znxtest::sampleContent(kEntrySize, 50 + i));
+            writer.entryHeader(std::wstring(name.begin(), name.end()), 0, kEntrySize);
+            writer.chunk(std::string_view(contents.back()).substr(0, kFirstChunk), 1);
+            expected.push_back("created " + name);
+            expected.push_back(RecordingObserver::write(name, 0, kFirstChunk));
+            if (c.endsEarly && i == kEntries - 1) {
+                expected.push_back("removed " + name);
+                break;
+            }
+            writer.chunk(std::string_view(contents.back()).substr(kFirstChunk), 1);
+            expected.push_back(RecordingObserver::write(name, kFirstChunk, kEntrySize - kFirstChunk));
+        }
+        if (c.damagedAfter) {
+            writer.entryHeader(L"after.bin", 0, kEntrySize);
+            writer.chunk(std::string_view(contents[0]).substr(0, kFirstChunk), 1);
+            writer.rawChunk(4000, std::string(4000, 'x'));
+            expected.push_back("created after.bin");
+            expected.push_back(RecordingObserver::write("after.bin", 0, kFirstChunk));
+            expected.push_back("removed after.bin");
+        } else if (!c.endsEarly) {
+            writer.file(L"after.bin", "after");
+            expected.push_back("created after.bin");
+            expected.push_back(RecordingObserver::write("after.bin", 0, 5));
+        }
+
+        RecordingObserver observer;
+        EXPECT_EQ(extract(out.str(), &observer), !c.damagedAfter && !c.endsEarly);
+        EXPECT_EQ(observer.events, expected);
+        for (int i = 0; i < kEntries; ++i) {
+            const std::wstring file = target() + L"\\e" + std::to_wstring(i) + L".bin";
+            if (c.endsEarly && i == kEntries - 1)
+                EXPECT_FALSE(testkit::pathExists(file));
+            else
+                EXPECT_TRUE(testkit::readFile(file) == contents[i]) << "e" << i << ".bin differs";
+        }
+        EXPECT_EQ(testkit::pathExists(target() + L"\\after.bin"), !c.damagedAfter && !c.endsEarly);
+        EXPECT_TRUE(filesOutsideTarget().empty());
+    }
+}
+
 namespace {
 
 // Every file below folder with its bytes.
