@@ -2,9 +2,10 @@
 # a ribbon in a narrow frame with more commands than fit, the owner's
 # default options and the idle update, in the default look and looks made
 # by id through the theme factory (the looks' library is linked, none of its
-# headers included), the bitmap look with the product style: both
-# quick-access buttons stay enabled, the more button opens its popup, every
-# command there shows its icon, the customise button's copy opens the
+# headers included), the bitmap look with the product style and without a
+# style: both quick-access buttons stay enabled while a command nobody
+# handles is disabled, the more button opens its popup, every command there
+# shows its icon on the painted popup, the customise button's copy opens the
 # customise menu, and the backstage view disables both buttons while open.
 kestro_add_gtest(toolkit_ribbon_overflow_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp

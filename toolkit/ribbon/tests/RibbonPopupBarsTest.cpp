@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarInputScript.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPMultiMonitor.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
@@ -83,6 +84,46 @@ long RefCount(CCmdTarget* pTarget) {
 void ShowPopupWindow(CKTPPopupBar* pPopup) {
   ASSERT_TRUE(pPopup->CreatePopupWindow());
   ::SetWindowPos(pPopup->GetSafeHwnd(), nullptr, 100, 300, 400, 90, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// The host's site shown above every other window, so that the mouse
+// reaches its ribbon.
+void ShowHostOnTop(RibbonHost& host) {
+  host.Site().SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  host.Site().UpdateWindow();
+}
+
+// Fillers put in front of the first tab's group until it folds into its
+// button at the ribbon's own width (how many depends on the captions'
+// font); the ribbon laid out and shown again.
+void FoldTheFirstTabsGroup(RibbonHost& host, CKTPRibbonGroup* pGroup) {
+  CKTPRibbonBar* pRibbon = host.Ribbon();
+  CKTPRibbonTab* pTab = pRibbon->GetTab(0);
+  CRect rcRibbon;
+  pRibbon->GetClientRect(&rcRibbon);
+  for (int g = 0; g < 40; ++g) {
+    pRibbon->CalcDockingLayout(rcRibbon.Width(), LM_COMMIT | LM_HORZDOCK);
+    if (pGroup->IsReduced()) break;
+    CKTPRibbonGroup* pFiller = pTab->AddGroup(L"Filler", 200 + g, 0);
+    pFiller->Add(new CKTPControlButton(), 2000 + 2 * g)->SetCaption(L"Paste");
+    pFiller->Add(new CKTPControlButton(), 2001 + 2 * g)->SetCaption(L"Copy");
+  }
+  pRibbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// A left click on the control as the mouse gives it: the pointer moved
+// there, the button pressed and released, each step taken and handled by
+// this thread before the next.
+void ClickOn(CKTPControl* pControl) {
+  CKTPCommandBar* pBar = pControl->GetParent();
+  ASSERT_NE(pBar, nullptr);
+  CPoint pt = pControl->GetRect().CenterPoint();
+  pBar->ClientToScreen(&pt);
+  commandbar_test::CInputScript<int> script([] { return 0; });
+  // A pointer already at the point would report no move: it comes from
+  // beside it.
+  script.Play({commandbar_test::MoveTo(pt + CPoint(1, 1)), commandbar_test::MoveTo(pt), commandbar_test::Press(),
+               commandbar_test::Release()});
 }
 
 }  // namespace
@@ -426,9 +467,10 @@ TEST(RibbonGroupPopup, OpensFromTheGroupsButtonAndHandsChangesBack) {
 // A group that leaves its tab while its popup is open takes the popup with
 // it: the popup closes and forgets the group, so the keyboard's tips shown
 // in it afterwards (Alt) read nothing of the group that went; the group's
-// own controls are not handed anything back. The popup opened by the
-// group's own button or by its copy on the quick-access toolbar; one group
-// removed, or all of the tab's.
+// own controls are not handed anything back, though the popup was opened by
+// a click and so closes through its button, the way that hands a popup's
+// changes back. The popup opened by the group's own button or by its copy
+// on the quick-access toolbar; one group removed, or all of the tab's.
 TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
   const struct {
     const char* name;
@@ -440,8 +482,11 @@ TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     RibbonHost host;
+    ShowHostOnTop(host);
     CKTPRibbonGroups* pGroups = host.Ribbon()->GetTab(0)->GetGroups();
     CKTPRibbonGroup* pGroup = pGroups->GetAt(0);
+    FoldTheFirstTabsGroup(host, pGroup);
+    ASSERT_TRUE(pGroup->IsReduced());
     CKTPControlPopup* pOpener = pGroup->GetControlGroupPopup();
     if (row.bFromCopy) {
       // The copy finds its group by id (a program's action gives the
@@ -449,13 +494,22 @@ TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
       pOpener->SetID(pGroup->GetID());
       pOpener = DYNAMIC_DOWNCAST(CKTPControlPopup, host.Ribbon()->GetQuickAccessControls()->AddClone(pOpener, -1));
       ASSERT_NE(pOpener, nullptr);
+      FoldTheFirstTabsGroup(host, pGroup);
     }
-    ASSERT_TRUE(pOpener->OnSetPopup(TRUE));
+    ASSERT_TRUE(pOpener->IsVisible()) << "the button a user clicks";
+    ClickOn(pOpener);
     auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pOpener->GetCommandBar());
-    ASSERT_NE(pPopup, nullptr);
+    ASSERT_NE(pPopup, nullptr) << "the click opened nothing";
     ASSERT_EQ(pPopup->GetSourceGroup(), pGroup);
     ASSERT_TRUE(pPopup->m_bTracking);
+    ASSERT_EQ(host.Ribbon()->GetPoppedIndex(), pOpener->GetIndex()) << "open as the bar's popped control";
     pPopup->InternalAddRef();
+    pOpener->InternalAddRef();
+    // What the popup's copy holds differs from the group: a hand-back would
+    // show in the group that left.
+    ASSERT_NE(pPopup->GetGroup(), nullptr);
+    pPopup->GetGroup()->SetCaption(L"Changed in the popup");
+    pGroup->InternalAddRef();
     const int nControls = host.Ribbon()->GetControlCount();
 
     if (row.bAll)
@@ -465,12 +519,18 @@ TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
     EXPECT_FALSE(pPopup->m_bTracking);
     EXPECT_EQ(pPopup->GetSafeHwnd(), nullptr);
     EXPECT_EQ(pPopup->GetSourceGroup(), nullptr);
+    EXPECT_EQ(host.Ribbon()->GetPoppedIndex(), -1);
+    EXPECT_FALSE(pOpener->m_bPopup) << "the button that opened the popup was told it closed";
     EXPECT_LT(host.Ribbon()->GetControlCount(), nControls) << "nothing was handed back to the group";
+    EXPECT_EQ(std::wstring(pGroup->GetCaption()), L"Group") << "the popup's copy was handed back to the group that left";
+    EXPECT_EQ(pGroup->GetCount(), 0);
     CKTPCommandBars* pCommandBars = host.Ribbon()->GetCommandBars();
     pCommandBars->ShowKeyboardTips(pPopup, 1);
     pPopup->CreateKeyboardTips();
     EXPECT_EQ(pCommandBars->GetKeyboardTips().GetSize(), 0);
     pCommandBars->HideKeyboardTips();
+    pGroup->InternalRelease();
+    pOpener->InternalRelease();
     pPopup->InternalRelease();
   }
 }

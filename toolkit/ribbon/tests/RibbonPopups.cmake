@@ -4,7 +4,8 @@
 # - RibbonPopupBarsTest.cpp: the tab and group popups, their placement and
 #   scrolling, the held scroll button's repeat driven by posted timer
 #   messages, bringing a rectangle into view, navigation among controls, a
-#   group popup closing when its group leaves the tab.
+#   group popup opened by a real click on the folded group's button closing
+#   when its group leaves the tab.
 kestro_add_gtest(toolkit_ribbon_popup_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonTabRowTest.cpp

@@ -42,6 +42,8 @@ namespace {
 
 constexpr int kCommands = 18;
 constexpr UINT kFirstCommand = 0x8100;
+// A command of the ribbon's Home group that the program does not handle.
+constexpr UINT kUnhandledCommand = kFirstCommand + kCommands;
 // The command list the customise menu offers: the first three commands.
 constexpr int kListed = 3;
 // The process-wide look, as a program that picks none has it.
@@ -85,7 +87,8 @@ class StyleScope {
 };
 
 // The frame, its command bars in the look, and the ribbon: a Home tab with
-// a group, eighteen quick-access commands with their icons, three of them
+// a group of two commands, one of them nobody handles, eighteen
+// quick-access commands with their icons, three of them
 // on the customise menu's command list.
 class OverflowScene {
  public:
@@ -108,7 +111,9 @@ class OverflowScene {
     m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
     if (!m_pRibbon) return;
     CKTPRibbonTab* pHome = m_pRibbon->AddTab(L"&Home", 1);
-    pHome->AddGroup(L"Clipboard", 10)->Add(new CKTPControlButton(), kFirstCommand)->SetCaption(L"Paste");
+    CKTPRibbonGroup* pClipboard = pHome->AddGroup(L"Clipboard", 10);
+    pClipboard->Add(new CKTPControlButton(), kFirstCommand)->SetCaption(L"Paste");
+    pClipboard->Add(new CKTPControlButton(), kUnhandledCommand)->SetCaption(L"Cut");
     m_pRibbon->GetControlTab()->SetSelectedItem(pHome);
     CKTPControls* pList = m_pRibbon->GetQuickAccessControls()->CreateCommandList();
     for (int i = 0; i < kCommands; ++i) {
@@ -172,12 +177,15 @@ class OverflowScene {
   CKTPRibbonBar* m_pRibbon = nullptr;
 };
 
+// The paper the bars are printed on: a colour no look paints with.
+constexpr COLORREF kPaper = RGB(0, 255, 0);
+
 // What the bar draws into its client area, as its window asks it to, on
-// paper no look paints with.
+// the paper.
 std::unique_ptr<commandbars_test::Canvas> PrintClient(CKTPCommandBar* pBar) {
   CRect rc;
   pBar->GetClientRect(&rc);
-  auto canvas = std::make_unique<commandbars_test::Canvas>(rc.Width(), rc.Height(), RGB(0, 255, 0));
+  auto canvas = std::make_unique<commandbars_test::Canvas>(rc.Width(), rc.Height(), kPaper);
   ::SendMessageW(pBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas->DC()->m_hDC), PRF_CLIENT);
   return canvas;
 }
@@ -198,7 +206,16 @@ TEST_P(QuickAccessOverflowInLook, TheIdleUpdateLeavesBothButtonsEnabledAndTheMor
   ASSERT_GT(scene.OverflowCount(), 0) << "more commands than fit";
   ASSERT_TRUE(pMore->IsVisible());
 
+  CKTPControl* pUnhandled = pRibbon->GetControls()->FindControl(kUnhandledCommand);
+  ASSERT_NE(pUnhandled, nullptr);
+  ASSERT_TRUE(pUnhandled->IsVisible());
+  // The layout may have updated the ribbon already: enabled again, so that
+  // only the update sent here can disable it.
+  pUnhandled->SetEnabled(TRUE);
+
   scene.RunIdleUpdate();
+  EXPECT_FALSE(pUnhandled->GetEnabled()) << "the idle update reached the ribbon: nobody handles this command";
+  EXPECT_TRUE(pRibbon->GetControls()->FindControl(kFirstCommand)->GetEnabled()) << "the program handles Paste";
   EXPECT_TRUE(pMore->GetEnabled());
   EXPECT_TRUE(pCustomize->GetEnabled());
   EXPECT_TRUE(pRibbon->GetQuickAccessControls()->GetAt(0)->GetEnabled()) << "the program handles its commands";
@@ -230,7 +247,9 @@ struct PixelLook {
 class QuickAccessOverflowPixels : public ::testing::TestWithParam<PixelLook> {};
 
 // Every command in the popup shows its icon: the look's frame of the popup
-// lies behind the controls, not over them.
+// lies behind the controls, not over them; and the frame is there, so
+// nothing of the paper under the popup shows through, in the bitmap look
+// without a style too.
 TEST_P(QuickAccessOverflowPixels, EveryCommandInThePopupShowsItsIcon) {
   const PixelLook& look = GetParam();
   StyleScope style(look.lpszStyle);
@@ -257,11 +276,14 @@ TEST_P(QuickAccessOverflowPixels, EveryCommandInThePopupShowsItsIcon) {
         << pControl->GetRect().top;
   }
   EXPECT_EQ(nCommands, scene.OverflowCount());
+  EXPECT_EQ(canvas->Count(CRect(0, 0, canvas->Width(), canvas->Height()), kPaper), 0)
+      << look.name << ": the popup's background is left unpainted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, QuickAccessOverflowPixels,
                          ::testing::Values(PixelLook{"markup", kDefaultLook, nullptr},
-                                           PixelLook{"bitmap", 6, L"KestroTheme.ini"}),
+                                           PixelLook{"bitmap", 6, L"KestroTheme.ini"},
+                                           PixelLook{"bitmap_without_style", 6, nullptr}),
                          [](const ::testing::TestParamInfo<PixelLook>& info) { return std::string(info.param.name); });
 
 // --- The customise button's copy in the popup. ---

@@ -336,8 +336,13 @@ void CKTPRibbonThemeResource::DrawPopupToolBarFrame(CDC* pDC, CKTPCommandBar* pB
   if (!pDC || !pBar) return;
   CKTPResourceImage* pImage = StyleImage(L"MOREPOPUPBARFRAME");
   if (!pImage) pImage = StyleImage(L"POPUPBARFRAME");
-  if (pImage)
+  if (pImage) {
     pImage->DrawImage(pDC, CKTPPaintManager::GetBarClientRect(pBar), pImage->GetSource(0, 1), CRect(4, 4, 4, 4));
+    return;
+  }
+  // Without the style's frame the popup takes the look's own, as every
+  // other popup of the look does: nothing else paints its background.
+  if (m_pPaintManager) m_pPaintManager->DrawBarFrame(pDC, pBar);
 }
 
 void CKTPRibbonThemeResource::FillSystemPopupBar(CDC* pDC, CKTPCommandBar* pBar) {

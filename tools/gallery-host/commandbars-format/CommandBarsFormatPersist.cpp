@@ -6,8 +6,9 @@
 // program made, and the saved layout loaded again. The bars after loading,
 // at rest and with the font-colour gallery open (its popup linked again to
 // the split button by the saved bar number), are compared pixel by pixel
-// with those taken before saving; a difference is reported as a missed
-// picture with the number of pixels that differ.
+// with those taken before saving, on a settled screen and outside the
+// popups' shadow windows; a difference is reported as a missed picture with
+// the number of pixels that differ.
 #include "tools/gallery-host/commandbars-format/CommandBarsFormat.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "tools/gallery-host/host/Album.h"
 #include "tools/gallery-host/commandbars-format/CommandBarsFormatIds.h"
 #include "tools/gallery-host/commandbars-format/CommandBarsFormatLayout.h"
@@ -27,10 +29,38 @@ namespace galleryhost {
 
 namespace {
 
-// The frame's window as the screen shows it.
-std::optional<testkit::Image> frameImage(FormatFrame& frame) {
-  pump(120);
-  const std::optional<testkit::Image> screen = testkit::captureScreen();
+// The frame as the screen shows it, for the comparison, and where the
+// popups' shadow windows stand in it.
+struct Capture {
+  testkit::Image image;
+  std::vector<RECT> shadows;
+};
+
+// The screen once it shows what the thread last did to its windows: that
+// reaches the display by one connection and the screen is read by another,
+// which under load can be served first. Read again until two reads in a row
+// agree, within a bound for a screen that never settles.
+constexpr ULONGLONG kSteadyScreenBoundMs = 5000;
+std::optional<testkit::Image> steadyScreen() {
+  std::optional<testkit::Image> last = testkit::captureScreen();
+  const ULONGLONG deadline = ::GetTickCount64() + kSteadyScreenBoundMs;
+  while (last && ::GetTickCount64() < deadline) {
+    pump(20);
+    std::optional<testkit::Image> next = testkit::captureScreen();
+    if (!next || next->pixels == last->pixels) return next;
+    last = std::move(next);
+  }
+  std::fwprintf(stderr, L"note: the screen did not settle within %llu ms\n", kSteadyScreenBoundMs);
+  return last;
+}
+
+// The frame's window as the settled screen shows it. The display shows the
+// popups' shadow windows unblended, and not always cut to their regions: the
+// small shadow under the font-colour button, whose region the open gallery
+// leaves empty, has stayed black on the screen for seconds. What it shows
+// there is no part of the layout, so the comparison passes over them.
+std::optional<Capture> frameImage(FormatFrame& frame) {
+  std::optional<testkit::Image> screen = steadyScreen();
   if (!screen) return std::nullopt;
   RECT rc;
   ::GetWindowRect(frame.scene().frame().m_hWnd, &rc);
@@ -44,14 +74,35 @@ std::optional<testkit::Image> frameImage(FormatFrame& frame) {
       ::UnionRect(&rc, &rc, &rcPopup);
     }
   }
-  return cropImage(*screen, rc);
+  Capture capture{cropImage(*screen, rc), {}};
+  if (CKTPShadowManager* pShadows = frame.scene().shadows()) {
+    for (POSITION pos = pShadows->GetShadows().GetHeadPosition(); pos != nullptr;) {
+      CKTPShadowManager::CShadowWnd* pShadow = pShadows->GetShadows().GetNext(pos);
+      RECT rcShadow;
+      if (pShadow == nullptr || !pShadow->GetSafeHwnd() || !::GetWindowRect(pShadow->m_hWnd, &rcShadow)) continue;
+      ::OffsetRect(&rcShadow, -rc.left, -rc.top);
+      capture.shadows.push_back(rcShadow);
+    }
+  }
+  return capture;
 }
 
-size_t differingPixels(const testkit::Image& a, const testkit::Image& b) {
-  if (a.width != b.width || a.height != b.height) return static_cast<size_t>(-1);
+// The pixels that differ outside the shadow windows of either capture; those
+// that differ under them are counted in *pUnderShadows.
+size_t differingPixels(const Capture& a, const Capture& b, size_t* pUnderShadows) {
+  *pUnderShadows = 0;
+  if (a.image.width != b.image.width || a.image.height != b.image.height) return static_cast<size_t>(-1);
+  auto underShadow = [&a, &b](int x, int y) {
+    const POINT pt{x, y};
+    for (const std::vector<RECT>* pShadows : {&a.shadows, &b.shadows})
+      for (const RECT& rc : *pShadows)
+        if (::PtInRect(&rc, pt)) return true;
+    return false;
+  };
   size_t count = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i)
-    if ((a.pixels[i] & 0x00FFFFFFu) != (b.pixels[i] & 0x00FFFFFFu)) ++count;
+  for (int y = 0; y < a.image.height; ++y)
+    for (int x = 0; x < a.image.width; ++x)
+      if (a.image.rgb(x, y) != b.image.rgb(x, y)) ++(underShadow(x, y) ? *pUnderShadows : count);
   return count;
 }
 
@@ -85,8 +136,8 @@ void customiseAfterSave(FormatFrame& frame) {
 }
 
 struct Taken {
-  std::optional<testkit::Image> rest;
-  std::optional<testkit::Image> colours;
+  std::optional<Capture> rest;
+  std::optional<Capture> colours;
 };
 
 // The frame at rest and with the colour gallery open, as the screen shows
@@ -99,30 +150,31 @@ Taken takeBoth(Album& album, FormatFrame& frame, const std::wstring& what = L"",
   taken.rest = frameImage(frame);
   if (!what.empty()) shootFrameScene(album, frame.pictureName(what), description, frame.scene());
   if (CKTPControl* pColour = frame.find(ID_CBFMT_FONT_COLOUR)) {
-    if (frame.scene().openPopup(pColour->GetParent(), pColour) != nullptr) {
-      pump(120);
-      taken.colours = frameImage(frame);
-    }
+    if (frame.scene().openPopup(pColour->GetParent(), pColour) != nullptr) taken.colours = frameImage(frame);
   }
   return taken;
 }
 
 void compare(Album& album, FormatFrame& frame, const std::wstring& what, const std::wstring& description,
-             const std::optional<testkit::Image>& before, const std::optional<testkit::Image>& after) {
+             const std::optional<Capture>& before, const std::optional<Capture>& after) {
   const std::wstring name = frame.pictureName(what);
   if (!before || !after) {
     album.miss(name, description, L"a picture for the comparison could not be taken");
     return;
   }
-  const size_t differ = differingPixels(*before, *after);
+  size_t underShadows = 0;
+  const size_t differ = differingPixels(*before, *after, &underShadows);
+  if (underShadows != 0)
+    std::fwprintf(stderr, L"note: %ls: %llu pixels differ under the popups' shadow windows, left out\n", name.c_str(),
+                  static_cast<unsigned long long>(underShadows));
   if (differ != 0) {
     const std::wstring reason =
         differ == static_cast<size_t>(-1)
             ? L"the frame's size changed after loading"
             : L"the loaded layout differs from the saved one at " + std::to_wstring(differ) + L" pixels";
     std::fwprintf(stderr, L"error: %ls: %ls\n", name.c_str(), reason.c_str());
-    album.save(name + L"-before", L"The saved layout, kept to show the difference.", *before);
-    album.save(name + L"-after", L"The loaded layout, kept to show the difference.", *after);
+    album.save(name + L"-before", L"The saved layout, kept to show the difference.", before->image);
+    album.save(name + L"-after", L"The loaded layout, kept to show the difference.", after->image);
     album.miss(name, description, reason);
     return;
   }
