@@ -24,7 +24,7 @@
 namespace commandbar_test {
 
 struct Step {
-  enum Kind { move, down, up, key } kind;
+  enum Kind { move, down, up, key, rightDown, rightUp, moveToAim } kind;
   POINT pt{};
   WORD vk = 0;
 };
@@ -32,6 +32,11 @@ inline Step MoveTo(CPoint pt) { return Step{Step::move, POINT{pt.x, pt.y}}; }
 inline Step Press() { return Step{Step::down}; }
 inline Step Release() { return Step{Step::up}; }
 inline Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
+inline Step RightPress() { return Step{Step::rightDown}; }
+inline Step RightRelease() { return Step{Step::rightUp}; }
+// A move to the point a snapshot aimed at (AimAt): what the steps before
+// opened, a menu's item say, is placed only once it is open.
+inline Step MoveToAim() { return Step{Step::moveToAim}; }
 
 inline constexpr UINT kProbe = WM_APP + 0x47;
 inline constexpr UINT kSettle = WM_APP + 0x48;
@@ -69,9 +74,10 @@ class CInputScript {
     std::thread player([&] {
       Settle(dwThread);
       for (size_t i = 0; i < steps.size(); ++i) {
+        const Step step = Resolve(steps[i]);
         const size_t nSeen = Taken();
-        Send(steps[i]);
-        if (!WaitFor([&] { return Arrived(steps[i], nSeen); })) {
+        Send(step);
+        if (!WaitFor([&] { return Arrived(step, nSeen); })) {
           ADD_FAILURE() << "step " << i << " never reached the thread's queue";
           break;
         }
@@ -81,11 +87,11 @@ class CInputScript {
         // matched against the motion events the window's thread reads), and
         // the loop follows it back (and the pointer is there again): the
         // move is sent again until the last move taken is this step's.
-        for (int nAgain = 0; steps[i].kind == Step::move && !LastMoveAt(steps[i].pt) && nAgain < 5; ++nAgain) {
+        for (int nAgain = 0; step.kind == Step::move && !LastMoveAt(step.pt) && nAgain < 5; ++nAgain) {
           std::fprintf(stderr, "input script: an earlier move came after step %zu's; sent again\n", i);
           const size_t nBefore = Taken();
-          Send(steps[i]);
-          WaitFor([&] { return Arrived(steps[i], nBefore); });
+          Send(step);
+          WaitFor([&] { return Arrived(step, nBefore); });
           Settle(dwThread);
         }
         ::PostThreadMessageW(dwThread, kProbe, i, 0);
@@ -110,7 +116,20 @@ class CInputScript {
     return m_snapshots;
   }
 
+  // Called from a snapshot (on the tested thread): where the next
+  // MoveToAim goes, in screen coordinates.
+  void AimAt(CPoint pt) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aim = POINT{pt.x, pt.y};
+  }
+
  private:
+  Step Resolve(const Step& step) {
+    if (step.kind != Step::moveToAim) return step;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Step{Step::move, m_aim};
+  }
+
   static void Send(const Step& step) {
     INPUT in{};
     if (step.kind == Step::key) {
@@ -126,6 +145,8 @@ class CInputScript {
       in.mi.dx = static_cast<LONG>(65535LL * step.pt.x / (::GetSystemMetrics(SM_CXSCREEN) - 1));
       in.mi.dy = static_cast<LONG>(65535LL * step.pt.y / (::GetSystemMetrics(SM_CYSCREEN) - 1));
       in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    } else if (step.kind == Step::rightDown || step.kind == Step::rightUp) {
+      in.mi.dwFlags = step.kind == Step::rightDown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
     } else {
       in.mi.dwFlags = step.kind == Step::down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     }
@@ -171,8 +192,18 @@ class CInputScript {
         case Step::up:
           if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) return true;
           break;
+        case Step::rightDown:
+          if (msg.message == WM_RBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN || msg.message == WM_RBUTTONDBLCLK ||
+              msg.message == WM_NCRBUTTONDBLCLK)
+            return true;
+          break;
+        case Step::rightUp:
+          if (msg.message == WM_RBUTTONUP || msg.message == WM_NCRBUTTONUP) return true;
+          break;
         case Step::key:
           if (msg.message == WM_KEYUP && msg.wParam == step.vk) return true;
+          break;
+        case Step::moveToAim:
           break;
       }
     }
@@ -220,6 +251,7 @@ class CInputScript {
   std::mutex m_mutex;
   std::vector<MSG> m_taken;
   std::vector<TSnapshot> m_snapshots;
+  POINT m_aim{};
   std::atomic<int> m_nSettles{0};
   std::atomic<bool> m_bInputPending{false};
 };
