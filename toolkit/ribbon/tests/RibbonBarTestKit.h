@@ -200,6 +200,9 @@ inline MenuClickSeen ClickRibbonMenuItem(CRibbonTestSite* pSite, CKTPRibbonBar* 
     return 0;
   });
   pScript = &script;
+  // Away from every window first: the first move is a move even when an
+  // earlier click ended on the same point.
+  ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   script.Play(steps);
   PumpRibbonMessages();
   return seen;

@@ -40,8 +40,10 @@ using ribbon_bar_test::PumpRibbonMessages;
 constexpr int kCommands = 18;
 constexpr UINT kFirstCommand = 0x8100;
 constexpr int kListed = 3;
-constexpr UINT kListedOnly = 0x8140;   // on the command list, not on the toolbar
-constexpr UINT kPaste = 0x8180;        // a group's button
+constexpr UINT kListedOnly = 0x8140;  // on the command list, not on the toolbar
+constexpr UINT kPaste = 0x8180;       // a group's button
+constexpr UINT kFirstEdit = 0x8200;   // the crowded tab's second group's buttons
+constexpr int kEdits = 40;
 constexpr UINT kProgramItem = 0x8300;  // what the program adds to the menus
 constexpr int kDefaultLook = -1;
 
@@ -93,10 +95,12 @@ class CMenuSite : public ribbon_bar_test::CRibbonTestSite {
 // ribbon: a Home tab with a group holding Paste, eighteen quick-access
 // commands, the first three and one more on the customise menu's command
 // list. In a frame 420 pixels wide the commands do not fit (the more button
-// stands in the customise button's place); in a wide one they do.
+// stands in the customise button's place); in a wide one they do. A
+// crowded Home tab has a second group of many buttons, more than fit
+// beside the first.
 class MenuScene {
  public:
-  MenuScene(int nTheme, bool bHandlesCommands, bool bWide = false) {
+  MenuScene(int nTheme, bool bHandlesCommands, bool bWide = false, bool bCrowded = false) {
     m_site.m_bHandlesCommands = bHandlesCommands;
     m_site.m_bAutoDelete = FALSE;
     m_site.Create(nullptr, L"Ribbon menus", WS_OVERLAPPEDWINDOW, CRect(40, 40, bWide ? 1040 : 460, 440));
@@ -117,6 +121,11 @@ class MenuScene {
     if (!m_pRibbon) return;
     CKTPRibbonTab* pHome = m_pRibbon->AddTab(L"&Home", 1);
     pHome->AddGroup(L"Clipboard", 10)->Add(new CKTPControlButton(), kPaste)->SetCaption(L"Paste");
+    if (bCrowded) {
+      CKTPRibbonGroup* pEditing = pHome->AddGroup(L"Editing", 11);
+      for (int i = 0; i < kEdits; ++i)
+        pEditing->Add(new CKTPControlButton(), static_cast<int>(kFirstEdit + i))->SetCaption(L"Find and replace");
+    }
     m_pRibbon->GetControlTab()->SetSelectedItem(pHome);
     CKTPControls* pList = m_pRibbon->GetQuickAccessControls()->CreateCommandList();
     for (int i = 0; i < kCommands; ++i) {
@@ -156,6 +165,7 @@ class MenuScene {
     using namespace commandbar_test;
     pBar->ClientToScreen(&ptClient);
     CInputScript<int> script([] { return 0; });
+    ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
     script.Play({MoveTo(ptClient), Press(), Release()});
     PumpRibbonMessages();
   }
@@ -187,6 +197,7 @@ enum class From {
   groupControl,        // a right click on Paste in its group
   quickAccessCommand,  // a right click on the first quick-access command
   tabPopupControl,     // a right click on Paste in a minimised ribbon's tab popup
+  groupPopupControl,   // a right click on a button in a reduced group's popup
 };
 
 // What the ribbon is like before the click.
@@ -237,6 +248,8 @@ const Row kRows[] = {
      9607},
     {"tab popup's context menu: add", From::tabPopupControl, 9606, nullptr, Before::minimised, FALSE, TRUE,
      kCommands + 1, kPaste, 0, 0, true},
+    {"group popup's context menu: add", From::groupPopupControl, 9606, nullptr, Before::nothing, FALSE, FALSE,
+     kCommands + 1, kFirstEdit, 0, 0},
 };
 
 struct Setting {
@@ -276,6 +289,15 @@ CKTPControl* Opener(MenuScene& scene, From from) {
       return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup->GetControls()->FindControl(kPaste)
                                                                     : nullptr;
     }
+    case From::groupPopupControl: {
+      CKTPRibbonGroup* pEditing = pRibbon->FindGroup(11);
+      if (!pEditing || !pEditing->IsReduced()) return nullptr;
+      CKTPControl* pButton = pEditing->GetControlGroupPopup();
+      MenuScene::LeftClick(pRibbon, pButton->GetRect().CenterPoint());
+      auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pButton->GetCommandBar());
+      return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup->GetControls()->FindControl(kFirstEdit)
+                                                                    : nullptr;
+    }
   }
   return nullptr;
 }
@@ -286,7 +308,8 @@ TEST_P(RibbonMenuClick, EveryItemOfBothMenusActsOnTheRibbonAndTheFrameHearsNoneO
   for (const Row& row : kRows) {
     if (!GetParam().bEveryRow && !row.bEveryLook) continue;
     SCOPED_TRACE(row.name);
-    MenuScene scene(GetParam().nTheme, GetParam().bHandlesCommands, row.from == From::customizeButton);
+    MenuScene scene(GetParam().nTheme, GetParam().bHandlesCommands, row.from == From::customizeButton,
+                    row.from == From::groupPopupControl);
     CKTPRibbonBar* pRibbon = scene.Ribbon();
     ASSERT_NE(pRibbon, nullptr);
     if (row.before == Before::below) scene.SetBelow(TRUE);

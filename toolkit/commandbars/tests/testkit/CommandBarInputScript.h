@@ -78,7 +78,14 @@ class CInputScript {
         const size_t nSeen = Taken();
         Send(step);
         if (!WaitFor([&] { return Arrived(step, nSeen); })) {
-          ADD_FAILURE() << "step " << i << " never reached the thread's queue";
+          POINT ptNow{};
+          ::GetCursorPos(&ptNow);
+          ADD_FAILURE() << "step " << i << " (at " << step.pt.x << "," << step.pt.y
+                        << ") never reached the thread's queue; the pointer is at " << ptNow.x << "," << ptNow.y;
+          // A menu the steps opened would wait for the user: Escape closes
+          // it, so that the test ends with its failure.
+          Send(Key(VK_ESCAPE));
+          Send(Key(VK_ESCAPE));
           break;
         }
         Settle(dwThread);
