@@ -20,6 +20,8 @@
 #include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -42,7 +44,9 @@ constexpr UINT kFirstCommand = 0x8100;
 constexpr int kListed = 3;
 constexpr UINT kListedOnly = 0x8140;  // on the command list, not on the toolbar
 constexpr UINT kPaste = 0x8180;       // a group's button
-constexpr UINT kFirstEdit = 0x8200;   // the crowded tab's second group's buttons
+constexpr UINT kStyles = 0x8190;      // a group's popup showing a gallery
+constexpr UINT kGallery = 0x8191;
+constexpr UINT kFirstEdit = 0x8200;  // the crowded tab's second group's buttons
 constexpr int kEdits = 40;
 constexpr UINT kProgramItem = 0x8300;  // what the program adds to the menus
 constexpr int kDefaultLook = -1;
@@ -72,7 +76,9 @@ class CMenuSite : public ribbon_bar_test::CRibbonTestSite {
     }
     const bool bProgram = (nID >= kFirstCommand && nID < kFirstCommand + kCommands) || nID == kListedOnly ||
                           nID == kPaste || nID == kProgramItem;
-    if (m_bHandlesCommands && bProgram && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
+    // The popup of styles is the program's in every setting: it opens.
+    const bool bHandled = (m_bHandlesCommands && bProgram) || nID == kStyles;
+    if (bHandled && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
       if (nCode == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
       return TRUE;
     }
@@ -120,7 +126,19 @@ class MenuScene {
     m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
     if (!m_pRibbon) return;
     CKTPRibbonTab* pHome = m_pRibbon->AddTab(L"&Home", 1);
-    pHome->AddGroup(L"Clipboard", 10)->Add(new CKTPControlButton(), kPaste)->SetCaption(L"Paste");
+    CKTPRibbonGroup* pClipboard = pHome->AddGroup(L"Clipboard", 10);
+    pClipboard->Add(new CKTPControlButton(), kPaste)->SetCaption(L"Paste");
+    if (auto* pStyles = DYNAMIC_DOWNCAST(CKTPControlPopup, pClipboard->Add(ktpControlPopup, kStyles))) {
+      pStyles->SetCaption(L"Styles");
+      CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(m_owner.get(), kGallery);
+      for (int i = 0; i < 6; ++i) pItems->AddItem(L"Style", i + 1);
+      CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(m_owner.get());
+      CKTPControl* pGallery = pPopup->GetControls()->Add(ktpControlGallery, kGallery);
+      pGallery->SetWidth(180);
+      pGallery->SetHeight(90);
+      pStyles->SetCommandBar(pPopup);
+      pPopup->InternalRelease();
+    }
     if (bCrowded) {
       CKTPRibbonGroup* pEditing = pHome->AddGroup(L"Editing", 11);
       for (int i = 0; i < kEdits; ++i)
@@ -198,6 +216,7 @@ enum class From {
   quickAccessCommand,  // a right click on the first quick-access command
   tabPopupControl,     // a right click on Paste in a minimised ribbon's tab popup
   groupPopupControl,   // a right click on a button in a reduced group's popup
+  galleryInPopup,      // a right click on the gallery in the popup of Styles
 };
 
 // What the ribbon is like before the click.
@@ -248,6 +267,8 @@ const Row kRows[] = {
      9607},
     {"tab popup's context menu: add", From::tabPopupControl, 9606, nullptr, Before::minimised, FALSE, TRUE,
      kCommands + 1, kPaste, 0, 0, true},
+    {"gallery popup's context menu: add Styles", From::galleryInPopup, 9606, nullptr, Before::nothing, FALSE, FALSE,
+     kCommands + 1, kStyles, 0, 0},
     {"group popup's context menu: add", From::groupPopupControl, 9606, nullptr, Before::nothing, FALSE, FALSE,
      kCommands + 1, kFirstEdit, 0, 0},
 };
@@ -287,6 +308,13 @@ CKTPControl* Opener(MenuScene& scene, From from) {
       MenuScene::LeftClick(pRibbon, pHome->GetRect().CenterPoint());
       auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pRibbon->GetControlTab()->GetCommandBar());
       return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup->GetControls()->FindControl(kPaste)
+                                                                    : nullptr;
+    }
+    case From::galleryInPopup: {
+      CKTPControl* pStyles = pRibbon->GetControls()->FindControl(kStyles);
+      MenuScene::LeftClick(pRibbon, pStyles->GetRect().CenterPoint());
+      auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pStyles->GetCommandBar());
+      return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup->GetControls()->FindControl(kGallery)
                                                                     : nullptr;
     }
     case From::groupPopupControl: {

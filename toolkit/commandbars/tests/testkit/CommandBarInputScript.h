@@ -77,7 +77,12 @@ class CInputScript {
         const Step step = Resolve(steps[i]);
         const size_t nSeen = Taken();
         Send(step);
-        if (!WaitFor([&] { return Arrived(step, nSeen); })) {
+        // The bars' mouse manager swallows a move to the point it saw last,
+        // which an aimed move (a menu's item at the place of an earlier
+        // one) can be: with the pointer there, the step was made.
+        const bool bArrived = WaitFor([&] { return Arrived(step, nSeen); });
+        const bool bSwallowed = !bArrived && steps[i].kind == Step::moveToAim && PointerAt(step.pt);
+        if (!bArrived && !bSwallowed) {
           POINT ptNow{};
           ::GetCursorPos(&ptNow);
           ADD_FAILURE() << "step " << i << " (at " << step.pt.x << "," << step.pt.y
@@ -94,7 +99,7 @@ class CInputScript {
         // matched against the motion events the window's thread reads), and
         // the loop follows it back (and the pointer is there again): the
         // move is sent again until the last move taken is this step's.
-        for (int nAgain = 0; step.kind == Step::move && !LastMoveAt(step.pt) && nAgain < 5; ++nAgain) {
+        for (int nAgain = 0; !bSwallowed && step.kind == Step::move && !LastMoveAt(step.pt) && nAgain < 5; ++nAgain) {
           std::fprintf(stderr, "input script: an earlier move came after step %zu's; sent again\n", i);
           const size_t nBefore = Taken();
           Send(step);
@@ -215,6 +220,10 @@ class CInputScript {
       }
     }
     return false;
+  }
+  static bool PointerAt(POINT pt) {
+    POINT ptNow{};
+    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
   }
   // Whether the last mouse move the thread took was at pt.
   bool LastMoveAt(POINT pt) {
