@@ -157,6 +157,12 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   int HitTestCaption(CPoint point) const;
   void ShowContextMenu(CPoint point, CKTPControl* pControl);
   void ShowPopupBarContextMenu(CKTPCommandBar* pBar, CPoint point);
+  // A right click in one of the ribbon's popups (a group's, a tab's, a
+  // gallery's) that no control took: the ribbon's context menu there.
+  void OnPopupRButtonUp(CKTPCommandBar* pCommandBar, CPoint point) override;
+  // The ribbon's menus send their items here: what the program put in them
+  // is still the program's to update.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
   void OnQuickAccessPosition(UINT nId);
   // The window under the point asked on a composited frame (the system's

@@ -198,6 +198,10 @@ CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl* pControl) {
   if (!pSubMenu) return nullptr;
   CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(pCommandBars);
   if (!pPopup) return nullptr;
+  // The menu's items act on this ribbon: they send here, not to the frame
+  // that owns the popup's window. What is not the ribbon's goes on to the
+  // frame (OnControlNotify, OnCmdMsg).
+  pPopup->SetNotifyWindow(this);
   pPopup->LoadMenu(pSubMenu);
   {
     CKTPControls* pItems = pPopup->GetControls();
@@ -309,8 +313,9 @@ void CKTPRibbonBar::ShowContextMenu(CPoint point, CKTPControl* pControl) {
     CKTPMouseManager* pMouse = KTPMouseManager();
     const BOOL bLocked = pMouse->GetMouseLockCount(pBar) > 0;
     if (bLocked) pMouse->LockMouseMove(FALSE);
+    // The owner hears the items: the ribbon for its own menu.
     CKTPCommandBars::TrackPopupMenu(pPopup, TPM_RIGHTBUTTON | (pBar != this ? 1u : 0u), ptScreen.x, ptScreen.y,
-                                    pOwner);
+                                    pOwner, nullptr, pOwner);
     if (bLocked) pMouse->LockMouseMove(TRUE);
   }
   pPopup->InternalRelease();
@@ -337,6 +342,24 @@ void CKTPRibbonBar::ShowPopupBarContextMenu(CKTPCommandBar* pBar, CPoint point) 
       return;
     }
   }
+}
+
+void CKTPRibbonBar::OnPopupRButtonUp(CKTPCommandBar* pCommandBar, CPoint point) {
+  ShowPopupBarContextMenu(pCommandBar, point);
+}
+
+BOOL CKTPRibbonBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (CKTPMenuBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // Only an item's state asked by one of the ribbon's menus (its update,
+  // and whether anything handles its command) is passed on; a command the
+  // ribbon does not handle reaches the frame through OnControlNotify.
+  const BOOL bAsks = nCode == CN_UPDATE_COMMAND_UI || (nCode == CN_COMMAND && pHandlerInfo);
+  if (!bAsks || !pExtra) return FALSE;
+  auto* pCmdUI = dynamic_cast<CCommandBarCmdUI*>(static_cast<CCmdUI*>(pExtra));
+  CKTPCommandBar* pMenu = pCmdUI && pCmdUI->m_pControl ? pCmdUI->m_pControl->GetParent() : nullptr;
+  if (!pMenu || pMenu == this || pMenu->GetOwnerSite() != this) return FALSE;
+  CWnd* pSite = GetOwnerSite();
+  return pSite && pSite->GetSafeHwnd() && pSite->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 LRESULT CKTPRibbonBar::OnControlNotify(WPARAM wParam, LPARAM lParam) {

@@ -506,7 +506,20 @@ class RibbonBarLayout : public RibbonBarFixture {
     pBar->InternalRelease();
   }
 
-  void RunMenuCommand(CKTPControl* pControl, int nId) { ribbon_bar_test::RunRibbonMenuCommand(m_pRibbon, pControl, nId); }
+  void RunMenuCommand(CKTPControl* pControl, int nId) {
+    ribbon_bar_test::RunRibbonMenuCommand(&m_site, m_pRibbon, pControl, nId);
+  }
+
+  // Every tab shown in turn, as a user looks through them, then the first
+  // again: the layout sizes each shown group's controls, which a saved
+  // layout leaves to it.
+  void ShowEveryTab() {
+    for (int t = m_pRibbon->GetTabCount() - 1; t >= 0; --t) {
+      m_pRibbon->GetControlTab()->SetSelectedItem(m_pRibbon->GetTab(t));
+      m_pRibbon->OnRecalcLayout();
+    }
+    ribbon_bar_test::PumpRibbonMessages();
+  }
 
   Bytes SaveLayout() {
     CMemFile file;
@@ -598,6 +611,7 @@ class RibbonBarLayout : public RibbonBarFixture {
 
 TEST_F(RibbonBarLayout, ASavedLayoutLoadsBackIntoTheFrameWithEveryMenu) {
   Dress();
+  ShowEveryTab();
   const std::wstring before = RibbonText(m_pRibbon);
   const int nMenusBefore = PopupsWithMenus(m_pRibbon);
   // The system button, three split buttons, and on the toolbar the copy of
@@ -606,11 +620,13 @@ TEST_F(RibbonBarLayout, ASavedLayoutLoadsBackIntoTheFrameWithEveryMenu) {
   const Bytes bytes = SaveLayout();
 
   ASSERT_EQ(LoadLayout(bytes), "");
+  ShowEveryTab();
   EXPECT_EQ(RibbonText(m_pRibbon), before);
   EXPECT_EQ(PopupsWithMenus(m_pRibbon), nMenusBefore);
   // The program's own re-save reads back too, to the same ribbon.
   const Bytes again = SaveLayout();
   ASSERT_EQ(LoadLayout(again), "");
+  ShowEveryTab();
   EXPECT_EQ(RibbonText(m_pRibbon), before);
   EXPECT_EQ(PopupsWithMenus(m_pRibbon), nMenusBefore);
 }

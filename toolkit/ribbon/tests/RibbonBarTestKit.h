@@ -1,9 +1,10 @@
 #pragma once
 // What the ribbon bar's tests share: a frame that records what the ribbon
 // tells it (commands, control notifications, the minimised state, context
-// menus, caption double-clicks) and may veto a tab change, and a ribbon made
-// as an application makes one (the command bars' menu bar of that class) with
-// three tabs in the row the ribbon's layout gives.
+// menus, caption double-clicks) and may veto a tab change, a ribbon made as
+// an application makes one (the command bars' menu bar of that class) with
+// three tabs in the row the ribbon's layout gives, and the mouse that opens
+// the ribbon's menus and clicks their items as a user does.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,14 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarInputScript.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestIcons.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
@@ -49,6 +53,7 @@ class CRibbonTestSite : public CFrameWnd {
         return 0;
       case KTP_WM_RIBBONCONTEXTMENU:
         ++m_nContextMenus;
+        m_pLastMenu = reinterpret_cast<CKTPPopupBar*>(lParam);
         return 0;
       case WM_NCLBUTTONDBLCLK:
         m_captionDoubleClicks.push_back(static_cast<int>(wParam));
@@ -86,6 +91,8 @@ class CRibbonTestSite : public CFrameWnd {
   int m_nTabChanged = 0;
   int m_nMinimizedChanged = 0;
   int m_nContextMenus = 0;
+  // The menu the ribbon built last; looked at only while it is open.
+  CKTPPopupBar* m_pLastMenu = nullptr;
   BOOL m_bVetoTabChange = FALSE;
 };
 
@@ -100,18 +107,129 @@ inline void PumpRibbonMessages() {
 
 using commandbars_test::SetSolidIcon;
 
-// Runs a command of the ribbon's context menu on the control the way the
-// menu's item does.
-inline void RunRibbonMenuCommand(CKTPRibbonBar* pRibbon, CKTPControl* pControl, int nId) {
-  CKTPPopupBar* pPopup = pRibbon->CreateContextMenu(pControl);
-  ASSERT_NE(pPopup, nullptr);
-  CKTPControl* pItem = pPopup->GetControls()->FindControl(nId);
-  if (!pItem) pPopup->InternalRelease();
-  ASSERT_NE(pItem, nullptr);
-  NMKTPCONTROL nm{};
-  nm.pControl = pItem;
-  pRibbon->SendMessage(KTP_WM_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&nm));
-  pPopup->InternalRelease();
+// What the mouse found in the menu it opened.
+struct MenuClickSeen {
+  bool bMenuOpen = false;
+  bool bItemShown = false;
+  bool bItemEnabled = false;
+  int nItemChecked = 0;
+};
+
+// Where a user clicks to open the ribbon's menu for the control, in screen
+// coordinates: the control itself, or for a reduced group's button that the
+// group does not show, the group's caption strip.
+inline bool MenuOpeningPoint(CKTPRibbonBar* pRibbon, CKTPControl* pControl, CPoint* pPoint) {
+  CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
+  if (!pBar || !pBar->GetSafeHwnd()) return false;
+  CPoint pt;
+  if (pControl->IsVisible() && !pControl->GetRect().IsRectEmpty()) {
+    pt = pControl->GetRect().CenterPoint();
+  } else if (auto* pButton = DYNAMIC_DOWNCAST(CKTPRibbonGroupControlPopup, pControl)) {
+    CKTPRibbonGroup* pGroup = pButton->GetRibbonGroup();
+    if (!pGroup || !pGroup->IsVisible() || pBar != pRibbon) return false;
+    const CRect rcGroup = pGroup->GetRect();
+    pt = CPoint(rcGroup.CenterPoint().x, rcGroup.bottom - pRibbon->GetGroupCaptionHeight() / 2);
+  } else {
+    return false;
+  }
+  pBar->ClientToScreen(&pt);
+  *pPoint = pt;
+  return true;
+}
+
+// Opens the ribbon's menu for the control as a user does (a left click on
+// the customise button or its copy, a right click on anything else) and
+// clicks the item nId in the open menu, with the system's mouse. The menu
+// it found is the one the ribbon told the site of (its context menu) or the
+// one the customise button holds open.
+// An item without an id (a command list's check item) is found by its
+// caption.
+inline CKTPControl* FindMenuItem(CKTPPopupBar* pMenu, int nId, LPCWSTR lpszCaption) {
+  CKTPControls* pItems = pMenu->GetControls();
+  if (!lpszCaption) return pItems->FindControl(nId);
+  for (int i = 0; i < pItems->GetCount(); ++i)
+    if (pItems->GetAt(i)->GetCaption() == lpszCaption) return pItems->GetAt(i);
+  return nullptr;
+}
+
+inline MenuClickSeen ClickRibbonMenuItem(CRibbonTestSite* pSite, CKTPRibbonBar* pRibbon, CKTPControl* pControl, int nId,
+                                         LPCWSTR lpszCaption = nullptr) {
+  MenuClickSeen seen;
+  CPoint ptOpen;
+  if (!MenuOpeningPoint(pRibbon, pControl, &ptOpen)) {
+    ADD_FAILURE() << "control " << (pControl ? pControl->GetID() : 0) << " is nowhere a user could click it";
+    return seen;
+  }
+  const bool bCustomize = pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonBarControlQuickAccessPopup));
+  using namespace commandbar_test;
+  const std::vector<Step> steps = {MoveTo(ptOpen),
+                                   bCustomize ? Press() : PressRight(),
+                                   bCustomize ? Release() : ReleaseRight(),
+                                   MoveToAim(),
+                                   Press(),
+                                   Release()};
+  constexpr size_t kOpened = 2;
+  pSite->m_pLastMenu = nullptr;
+  CInputScript<int>* pScript = nullptr;
+  size_t nStep = 0;
+  CInputScript<int> script([&]() {
+    if (nStep++ != kOpened) return 0;
+    // Once the menu is open (inside its own loop for a context menu): aim
+    // at the item, or, without one, at the frame's client area below the
+    // ribbon, where the press closes the menu.
+    CRect rcFrame;
+    pSite->GetClientRect(&rcFrame);
+    CPoint ptAim(rcFrame.left + 10, rcFrame.bottom - 10);
+    pSite->ClientToScreen(&ptAim);
+    CKTPPopupBar* pMenu = bCustomize ? DYNAMIC_DOWNCAST(CKTPPopupBar, pControl->GetCommandBar()) : pSite->m_pLastMenu;
+    if (pMenu && pMenu->GetSafeHwnd() && pMenu->m_bTracking) {
+      seen.bMenuOpen = true;
+      CKTPControl* pItem = FindMenuItem(pMenu, nId, lpszCaption);
+      if (pItem && pItem->IsVisible() && !pItem->GetRect().IsRectEmpty()) {
+        seen.bItemShown = true;
+        seen.bItemEnabled = pItem->GetEnabled() != FALSE;
+        seen.nItemChecked = pItem->GetChecked();
+        // A disabled item takes no click and would leave the menu open.
+        if (seen.bItemEnabled) {
+          ptAim = pItem->GetRect().CenterPoint();
+          pMenu->ClientToScreen(&ptAim);
+        }
+      }
+    }
+    pScript->AimAt(ptAim);
+    return 0;
+  });
+  pScript = &script;
+  // Away from every window first: the first move is a move even when an
+  // earlier click ended on the same point.
+  ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  script.Play(steps);
+  PumpRibbonMessages();
+  return seen;
+}
+
+// Runs a command of the ribbon's menu on the control as a user does: the
+// menu opened with the mouse, the item clicked in it.
+// A control of a group on another tab is reached on its tab, as a user
+// reaches it; the tab that was selected is selected again afterwards.
+inline void RunRibbonMenuCommand(CRibbonTestSite* pSite, CKTPRibbonBar* pRibbon, CKTPControl* pControl, int nId) {
+  CKTPRibbonTab* pSelected = pRibbon->GetSelectedTab();
+  CKTPRibbonGroup* pGroup = pControl ? pControl->GetRibbonGroup() : nullptr;
+  CKTPRibbonTab* pTab = pGroup && pControl->GetParent() == pRibbon ? pGroup->GetParentTab() : nullptr;
+  const auto select = [&](CKTPRibbonTab* pTo) {
+    if (!pTo || pTo == pRibbon->GetSelectedTab()) return;
+    pRibbon->GetControlTab()->SetSelectedItem(pTo);
+    pRibbon->OnRecalcLayout();
+    PumpRibbonMessages();
+  };
+  select(pTab);
+  // What the test built is laid out before the user sees it.
+  pRibbon->OnRecalcLayout();
+  PumpRibbonMessages();
+  const MenuClickSeen seen = ClickRibbonMenuItem(pSite, pRibbon, pControl, nId);
+  EXPECT_TRUE(seen.bMenuOpen) << "menu for control " << pControl->GetID();
+  EXPECT_TRUE(seen.bItemShown) << "item " << nId;
+  select(pSelected);
 }
 
 class RibbonBarFixture : public ::testing::Test {

@@ -23,11 +23,14 @@ namespace {
 
 class RibbonQuickAccess : public RibbonBarFixture {
  protected:
-  // A control of the bar outside the quick-access toolbar.
+  // A control of the bar outside the quick-access toolbar: in a group of
+  // the selected tab, where a user finds it.
   CKTPControl* AddBarControl(CKTPControl* pControl, int nId, LPCWSTR lpszCaption = L"Bold") {
     pControl->SetCaption(lpszCaption);
-    return m_pRibbon->GetControls()->Add(pControl, nId);
+    if (!m_pGroup) m_pGroup = m_pRibbon->GetTab(0)->AddGroup(L"Font", 77);
+    return m_pGroup->Add(pControl, nId);
   }
+  CKTPRibbonGroup* m_pGroup = nullptr;
   struct MenuState {
     bool bAddVisible, bAddEnabled, bRemoveVisible;
   };
@@ -45,7 +48,7 @@ class RibbonQuickAccess : public RibbonBarFixture {
     return state;
   }
   // Runs a menu command on the control the way the menu's item does.
-  void RunMenuCommand(CKTPControl* pControl, int nId) { ribbon_bar_test::RunRibbonMenuCommand(m_pRibbon, pControl, nId); }
+  void RunMenuCommand(CKTPControl* pControl, int nId) { ribbon_bar_test::RunRibbonMenuCommand(&m_site, m_pRibbon, pControl, nId); }
 };
 
 TEST_F(RibbonQuickAccess, MenuOffersAddAndRemoveByKindOfControl) {

@@ -26,7 +26,7 @@
 namespace commandbar_test {
 
 struct Step {
-  enum Kind { move, down, up, rdown, rup, key } kind;
+  enum Kind { move, down, up, rdown, rup, key, moveToAim } kind;
   POINT pt{};
   WORD vk = 0;
   // Run on the test's thread when the step is played: the point to move
@@ -40,6 +40,9 @@ inline Step Release() { return Step{Step::up}; }
 inline Step PressRight() { return Step{Step::rdown}; }
 inline Step ReleaseRight() { return Step{Step::rup}; }
 inline Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
+// A move to the point a snapshot aimed at (AimAt): what the steps before
+// opened, a menu's item say, is placed only once it is open.
+inline Step MoveToAim() { return Step{Step::moveToAim}; }
 
 inline constexpr UINT kProbe = WM_APP + 0x47;
 inline constexpr UINT kSettle = WM_APP + 0x48;
@@ -78,15 +81,29 @@ class CInputScript {
     std::thread player([&] {
       Settle(dwThread);
       for (size_t i = 0; i < steps.size(); ++i) {
-        Step step = steps[i];
+        Step step = Resolve(steps[i]);
         if (step.locate && !Locate(dwThread, step)) {
           ADD_FAILURE() << "step " << i << " found no point to move to";
           break;
         }
         const size_t nSeen = Taken();
         Send(step);
-        if (!WaitFor([&] { return Arrived(step, nSeen); })) {
-          ADD_FAILURE() << "step " << i << " never reached the thread's queue";
+        // The bars' mouse manager swallows a move to the point it saw last,
+        // which a move placed while the script runs (a menu's item at the
+        // place of an earlier one) can be: with the pointer there, the step
+        // was made.
+        const bool bArrived = WaitFor([&] { return Arrived(step, nSeen); });
+        const bool bPlaced = steps[i].kind == Step::moveToAim || steps[i].locate;
+        const bool bSwallowed = !bArrived && bPlaced && PointerAt(step.pt);
+        if (!bArrived && !bSwallowed) {
+          POINT ptNow{};
+          ::GetCursorPos(&ptNow);
+          ADD_FAILURE() << "step " << i << " (at " << step.pt.x << "," << step.pt.y
+                        << ") never reached the thread's queue; the pointer is at " << ptNow.x << "," << ptNow.y;
+          // A menu the steps opened would wait for the user: Escape closes
+          // it, so that the test ends with its failure.
+          Send(Key(VK_ESCAPE));
+          Send(Key(VK_ESCAPE));
           break;
         }
         Settle(dwThread);
@@ -95,7 +112,7 @@ class CInputScript {
         // matched against the motion events the window's thread reads), and
         // the loop follows it back (and the pointer is there again): the
         // move is sent again until the last move taken is this step's.
-        for (int nAgain = 0; step.kind == Step::move && !LastMoveAt(step.pt) && nAgain < 5; ++nAgain) {
+        for (int nAgain = 0; !bSwallowed && step.kind == Step::move && !LastMoveAt(step.pt) && nAgain < 5; ++nAgain) {
           std::fprintf(stderr, "input script: an earlier move came after step %zu's; sent again\n", i);
           const size_t nBefore = Taken();
           Send(step);
@@ -124,7 +141,20 @@ class CInputScript {
     return m_snapshots;
   }
 
+  // Called from a snapshot (on the tested thread): where the next
+  // MoveToAim goes, in screen coordinates.
+  void AimAt(CPoint pt) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aim = POINT{pt.x, pt.y};
+  }
+
  private:
+  Step Resolve(const Step& step) {
+    if (step.kind != Step::moveToAim) return step;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Step{Step::move, m_aim};
+  }
+
   static void Send(const Step& step) {
     INPUT in{};
     if (step.kind == Step::key) {
@@ -218,9 +248,15 @@ class CInputScript {
         case Step::key:
           if (msg.message == WM_KEYUP && msg.wParam == step.vk) return true;
           break;
+        case Step::moveToAim:
+          break;
       }
     }
     return false;
+  }
+  static bool PointerAt(POINT pt) {
+    POINT ptNow{};
+    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
   }
   // Whether the last mouse move the thread took was at pt.
   bool LastMoveAt(POINT pt) {
@@ -276,6 +312,7 @@ class CInputScript {
   std::mutex m_mutex;
   std::vector<MSG> m_taken;
   std::vector<TSnapshot> m_snapshots;
+  POINT m_aim{};
   std::atomic<int> m_nSettles{0};
   std::atomic<bool> m_bInputPending{false};
   Step* m_pLocating = nullptr;
