@@ -329,4 +329,51 @@ TEST(MarkupTransformsRender, TextShrunkAndTurnedShowsEveryCharacterInView) {
   }
 }
 
+// Short lines shrunk across by a render transform: a text block one
+// character wide (a 20-pixel font makes lines 24 high) holds a W on each
+// line. Hinted small glyphs come out wider than their share of a box
+// measured at the layout's size, and a line whose first character did not
+// fit its box in device pixels was left out whole on GDI+. Every line the
+// canvas shows must show its character.
+TEST(MarkupTransformsRender, ShortLinesShrunkAcrossShowEachLine) {
+  constexpr int kSide = 200;
+  constexpr double kLineHeight = 24.0;
+  const struct {
+    const wchar_t* scaleX;
+    const wchar_t* scaleY;
+    double dScaleY;
+  } rows[] = {{L"0.2", L"3", 3.0}, {L"0.2", L"0.2", 0.2}, {L"0.5", L"1", 1.0}, {L"1", L"1", 1.0}};
+  for (const auto& row : rows) {
+    for (const bool bGdiPlus : {false, true}) {
+      SCOPED_TRACE(Narrow(std::wstring(row.scaleX) + L" by " + row.scaleY) + (bGdiPlus ? " (GDI+)" : " (GDI)"));
+      auto* pContext = new CKTPMarkupContext();
+      pContext->EnableGdiPlus(bGdiPlus);
+      {
+        Load load(pContext, std::wstring(L"<Canvas Width='200' Height='200'><TextBlock FontSize='20' Width='30' "
+                                         L"TextWrapping='Wrap'>") +
+                                std::wstring(40, L'W') +
+                                L"<TextBlock.RenderTransform><RenderTransform><ScaleTransform ScaleX='" + row.scaleX +
+                                L"' ScaleY='" + row.scaleY +
+                                L"'/></RenderTransform></TextBlock.RenderTransform></TextBlock></Canvas>");
+        ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
+        markup_layout_test::Layout(load.Root(), pContext, kSide, kSide);
+        CTestCanvas canvas(kSide, kSide);
+        {
+          CKTPMarkupDrawingContext dc(pContext, canvas.GetDC());
+          load.Root()->Render(&dc);
+        }
+        // GDI draws no transforms: its lines stand 24 high.
+        const double dLine = kLineHeight * (bGdiPlus ? row.dScaleY : 1.0);
+        for (int nLine = 0; nLine < 40 && (nLine + 1) * dLine <= kSide; ++nLine) {
+          int nPainted = 0;
+          for (int y = static_cast<int>(nLine * dLine); y < static_cast<int>((nLine + 1) * dLine); ++y)
+            for (int x = 0; x < 40; ++x) nPainted += canvas.Pixel(x, y) != kWhite;
+          EXPECT_GT(nPainted, 0) << "line " << nLine << " shows nothing";
+        }
+      }
+      pContext->Release();
+    }
+  }
+}
+
 }  // namespace

@@ -66,9 +66,18 @@ void CKTPMarkupGdiPlusDeviceContext::DrawTextLine(LPCWSTR lpszText, int nLength,
                       pRect->top + size.Height + dSlack, shown))
       return;
   }
-  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(pRect->left), static_cast<Gdiplus::REAL>(pRect->top),
-                              static_cast<Gdiplus::REAL>(static_cast<double>(pRect->right) - pRect->left),
-                              static_cast<Gdiplus::REAL>(static_cast<double>(pRect->bottom) - pRect->top));
+  // The format neither wraps nor clips, so a left-to-right line needs only
+  // its box's corner: a box of no size. Wine's GDI+ lays a line into the box
+  // in device pixels and draws nothing of it when its first character does
+  // not fit there, which under a shrinking transform (hinted glyphs come out
+  // wider than their share of a box measured at the layout's size) left
+  // short lines out altogether. Right to left, the box's far edge is where
+  // the line starts.
+  const bool bBoxed = KTPIsRightToLeft();
+  const Gdiplus::RectF layout(
+      static_cast<Gdiplus::REAL>(pRect->left), static_cast<Gdiplus::REAL>(pRect->top),
+      bBoxed ? static_cast<Gdiplus::REAL>(static_cast<double>(pRect->right) - pRect->left) : 0.0f,
+      bBoxed ? static_cast<Gdiplus::REAL>(static_cast<double>(pRect->bottom) - pRect->top) : 0.0f);
   m_pFunctions->GdipDrawString(m_pGraphics, lpszText, nLength, pFont, &layout, m_pStringFormat, m_pTextBrush);
 }
 
