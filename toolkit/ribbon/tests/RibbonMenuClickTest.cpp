@@ -32,10 +32,12 @@
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
+#include "toolkit/ribbon/tests/RibbonQuickAccessScene.h"
 
 namespace ribbon_menu_click {
 
 using ribbon_bar_test::ClickRibbonMenuItem;
+using ribbon_bar_test::kDefaultLook;
 using ribbon_bar_test::MenuClickSeen;
 using ribbon_bar_test::PumpRibbonMessages;
 
@@ -49,7 +51,6 @@ constexpr UINT kGallery = 0x8191;
 constexpr UINT kFirstEdit = 0x8200;  // the crowded tab's second group's buttons
 constexpr int kEdits = 40;
 constexpr UINT kProgramItem = 0x8300;  // what the program adds to the menus
-constexpr int kDefaultLook = -1;
 
 // The ribbon's own commands: a frame never hears of them.
 constexpr UINT kRibbonOwn[] = {9605, 9606, 9608, 9609, 9610, 9612};
@@ -104,80 +105,12 @@ class CMenuSite : public ribbon_bar_test::CRibbonTestSite {
 // stands in the customise button's place); in a wide one they do. A
 // crowded Home tab has a second group of many buttons, more than fit
 // beside the first.
-class MenuScene {
+class MenuScene : public ribbon_bar_test::QuickAccessScene<CMenuSite> {
  public:
-  MenuScene(int nTheme, bool bHandlesCommands, bool bWide = false, bool bCrowded = false) {
-    m_site.m_bHandlesCommands = bHandlesCommands;
-    m_site.m_bAutoDelete = FALSE;
-    m_site.Create(nullptr, L"Ribbon menus", WS_OVERLAPPEDWINDOW, CRect(40, 40, bWide ? 1040 : 460, 440));
-    m_site.ShowWindow(SW_SHOWNOACTIVATE);
-    m_owner = std::make_unique<CKTPCommandBars>();
-    m_owner->SetSite(&m_site);
-    if (nTheme != kDefaultLook) {
-      CKTPPaintManager* pLook = CKTPPaintManager::CreateTheme(nTheme);
-      pLook->RefreshMetrics();
-      m_owner->SetPaintManager(pLook);
-      pLook->InternalRelease();
-    }
-    auto* pImages = new CKTPImageManager();
-    for (int i = 0; i < kCommands; ++i) ribbon_bar_test::SetSolidIcon(pImages, kFirstCommand + i, RGB(240, 12 * i, 90));
-    m_owner->SetImageManager(pImages);
-    pImages->InternalRelease();
-    m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
-    if (!m_pRibbon) return;
-    CKTPRibbonTab* pHome = m_pRibbon->AddTab(L"&Home", 1);
-    CKTPRibbonGroup* pClipboard = pHome->AddGroup(L"Clipboard", 10);
-    pClipboard->Add(new CKTPControlButton(), kPaste)->SetCaption(L"Paste");
-    if (auto* pStyles = DYNAMIC_DOWNCAST(CKTPControlPopup, pClipboard->Add(ktpControlPopup, kStyles))) {
-      pStyles->SetCaption(L"Styles");
-      CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(m_owner.get(), kGallery);
-      for (int i = 0; i < 6; ++i) pItems->AddItem(L"Style", i + 1);
-      CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(m_owner.get());
-      CKTPControl* pGallery = pPopup->GetControls()->Add(ktpControlGallery, kGallery);
-      pGallery->SetWidth(180);
-      pGallery->SetHeight(90);
-      pStyles->SetCommandBar(pPopup);
-      pPopup->InternalRelease();
-    }
-    if (bCrowded) {
-      CKTPRibbonGroup* pEditing = pHome->AddGroup(L"Editing", 11);
-      for (int i = 0; i < kEdits; ++i)
-        pEditing->Add(new CKTPControlButton(), static_cast<int>(kFirstEdit + i))->SetCaption(L"Find and replace");
-    }
-    m_pRibbon->GetControlTab()->SetSelectedItem(pHome);
-    CKTPControls* pList = m_pRibbon->GetQuickAccessControls()->CreateCommandList();
-    for (int i = 0; i < kCommands; ++i) {
-      const std::wstring caption = L"Command " + std::to_wstring(i + 1);
-      auto* pButton = new CKTPControlButton();
-      pButton->SetCaption(caption.c_str());
-      m_pRibbon->GetQuickAccessControls()->Add(pButton, static_cast<int>(kFirstCommand + i));
-      if (i < kListed) pList->Add(ktpControlButton, static_cast<int>(kFirstCommand + i))->SetCaption(caption.c_str());
-    }
-    pList->Add(ktpControlButton, static_cast<int>(kListedOnly))->SetCaption(L"Listed only");
-    m_owner->RecalcFrameLayout();
-    m_pRibbon->OnRecalcLayout();
-    RunIdleUpdate();
-  }
-  ~MenuScene() {
-    if (m_owner) m_owner->ClosePopups();
-    KTPMouseManager()->SendTrackLost();
-    PumpRibbonMessages();
-    m_owner.reset();
-    if (m_site.GetSafeHwnd()) m_site.DestroyWindow();
-    PumpRibbonMessages();
-  }
-  MenuScene(const MenuScene&) = delete;
-  MenuScene& operator=(const MenuScene&) = delete;
+  MenuScene(int nTheme, bool bHandlesCommands, bool bWide = false, bool bCrowded = false)
+      : QuickAccessScene(nTheme, Spec(bWide, bCrowded),
+                         [bHandlesCommands](CMenuSite& site) { site.m_bHandlesCommands = bHandlesCommands; }) {}
 
-  CKTPRibbonBar* Ribbon() const { return m_pRibbon && m_pRibbon->GetSafeHwnd() ? m_pRibbon : nullptr; }
-  CMenuSite& Site() { return m_site; }
-
-  // What the program's idle sends: the frame, then every window in it.
-  void RunIdleUpdate() {
-    m_site.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-    CWnd::SendMessageToDescendants(m_site.GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-    PumpRibbonMessages();
-  }
   // A left click with the system's mouse at a point of the bar.
   static void LeftClick(CWnd* pBar, CPoint ptClient) {
     using namespace commandbar_test;
@@ -203,9 +136,41 @@ class MenuScene {
   CKTPControl* Paste() const { return m_pRibbon->GetControls()->FindControl(kPaste); }
 
  private:
-  CMenuSite m_site;
-  std::unique_ptr<CKTPCommandBars> m_owner;
-  CKTPRibbonBar* m_pRibbon = nullptr;
+  static COLORREF IconColour(int i) { return RGB(240, 12 * i, 90); }
+  static ribbon_bar_test::QuickAccessSceneSpec Spec(bool bWide, bool bCrowded) {
+    ribbon_bar_test::QuickAccessSceneSpec spec;
+    spec.lpszTitle = L"Ribbon menus";
+    spec.nWidth = bWide ? 1000 : 420;
+    spec.nCommands = kCommands;
+    spec.nFirstCommand = kFirstCommand;
+    spec.nListed = kListed;
+    spec.pfnIconColour = IconColour;
+    spec.fillHome = [bCrowded](CKTPCommandBars* pOwner, CKTPRibbonTab* pHome) {
+      CKTPRibbonGroup* pClipboard = pHome->AddGroup(L"Clipboard", 10);
+      pClipboard->Add(new CKTPControlButton(), kPaste)->SetCaption(L"Paste");
+      if (auto* pStyles = DYNAMIC_DOWNCAST(CKTPControlPopup, pClipboard->Add(ktpControlPopup, kStyles))) {
+        pStyles->SetCaption(L"Styles");
+        CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(pOwner, kGallery);
+        for (int i = 0; i < 6; ++i) pItems->AddItem(L"Style", i + 1);
+        CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(pOwner);
+        CKTPControl* pGallery = pPopup->GetControls()->Add(ktpControlGallery, kGallery);
+        pGallery->SetWidth(180);
+        pGallery->SetHeight(90);
+        pStyles->SetCommandBar(pPopup);
+        pPopup->InternalRelease();
+      }
+      if (bCrowded) {
+        CKTPRibbonGroup* pEditing = pHome->AddGroup(L"Editing", 11);
+        for (int i = 0; i < kEdits; ++i)
+          pEditing->Add(new CKTPControlButton(), static_cast<int>(kFirstEdit + i))->SetCaption(L"Find and replace");
+      }
+    };
+    spec.fillList = [](CKTPControls* pList) {
+      pList->Add(ktpControlButton, static_cast<int>(kListedOnly))->SetCaption(L"Listed only");
+    };
+    spec.bIdleUpdate = true;
+    return spec;
+  }
 };
 
 // Where the menu is opened from.

@@ -37,6 +37,7 @@
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
+#include "toolkit/ribbon/tests/RibbonQuickAccessScene.h"
 
 namespace {
 
@@ -46,9 +47,8 @@ constexpr UINT kFirstCommand = 0x8100;
 constexpr UINT kUnhandledCommand = kFirstCommand + kCommands;
 // The command list the customise menu offers: the first three commands.
 constexpr int kListed = 3;
-// The process-wide look, as a program that picks none has it.
-constexpr int kDefaultLook = -1;
 
+using ribbon_bar_test::kDefaultLook;
 using ribbon_bar_test::PumpRibbonMessages;
 using ribbon_bar_test::SetSolidIcon;
 
@@ -90,64 +90,10 @@ class StyleScope {
 // a group of two commands, one of them nobody handles, eighteen
 // quick-access commands with their icons, three of them
 // on the customise menu's command list.
-class OverflowScene {
+class OverflowScene : public ribbon_bar_test::QuickAccessScene<COverflowSite> {
  public:
-  explicit OverflowScene(int nTheme) {
-    m_site.m_bAutoDelete = FALSE;
-    m_site.Create(nullptr, L"Quick access overflow", WS_OVERLAPPEDWINDOW, CRect(40, 40, 460, 440));
-    m_site.ShowWindow(SW_SHOWNOACTIVATE);
-    m_owner = std::make_unique<CKTPCommandBars>();
-    m_owner->SetSite(&m_site);
-    if (nTheme != kDefaultLook) {
-      CKTPPaintManager* pLook = CKTPPaintManager::CreateTheme(nTheme);
-      pLook->RefreshMetrics();
-      m_owner->SetPaintManager(pLook);
-      pLook->InternalRelease();
-    }
-    auto* pImages = new CKTPImageManager();
-    for (int i = 0; i < kCommands; ++i) SetSolidIcon(pImages, kFirstCommand + i, IconColour(i));
-    m_owner->SetImageManager(pImages);
-    pImages->InternalRelease();
-    m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
-    if (!m_pRibbon) return;
-    CKTPRibbonTab* pHome = m_pRibbon->AddTab(L"&Home", 1);
-    CKTPRibbonGroup* pClipboard = pHome->AddGroup(L"Clipboard", 10);
-    pClipboard->Add(new CKTPControlButton(), kFirstCommand)->SetCaption(L"Paste");
-    pClipboard->Add(new CKTPControlButton(), kUnhandledCommand)->SetCaption(L"Cut");
-    m_pRibbon->GetControlTab()->SetSelectedItem(pHome);
-    CKTPControls* pList = m_pRibbon->GetQuickAccessControls()->CreateCommandList();
-    for (int i = 0; i < kCommands; ++i) {
-      const std::wstring caption = L"Command " + std::to_wstring(i + 1);
-      auto* pButton = new CKTPControlButton();
-      pButton->SetCaption(caption.c_str());
-      m_pRibbon->GetQuickAccessControls()->Add(pButton, static_cast<int>(kFirstCommand + i));
-      if (i < kListed) pList->Add(ktpControlButton, static_cast<int>(kFirstCommand + i))->SetCaption(caption.c_str());
-    }
-    m_owner->RecalcFrameLayout();
-    m_pRibbon->OnRecalcLayout();
-    PumpRibbonMessages();
-  }
-  ~OverflowScene() {
-    if (m_owner) m_owner->ClosePopups();
-    KTPMouseManager()->SendTrackLost();
-    PumpRibbonMessages();
-    m_owner.reset();
-    if (m_site.GetSafeHwnd()) m_site.DestroyWindow();
-    PumpRibbonMessages();
-  }
-  OverflowScene(const OverflowScene&) = delete;
-  OverflowScene& operator=(const OverflowScene&) = delete;
+  explicit OverflowScene(int nTheme) : QuickAccessScene(nTheme, Spec()) {}
 
-  CKTPRibbonBar* Ribbon() const { return m_pRibbon && m_pRibbon->GetSafeHwnd() ? m_pRibbon : nullptr; }
-  CKTPCommandBars* Owner() const { return m_owner.get(); }
-  COverflowSite& Site() { return m_site; }
-
-  // What the program's idle sends: the frame, then every window in it.
-  void RunIdleUpdate() {
-    m_site.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-    CWnd::SendMessageToDescendants(m_site.GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-    PumpRibbonMessages();
-  }
   // A left click on the control, in its bar, as the mouse gives it.
   static void Click(CKTPControl* pControl) {
     CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
@@ -172,9 +118,20 @@ class OverflowScene {
   }
 
  private:
-  COverflowSite m_site;
-  std::unique_ptr<CKTPCommandBars> m_owner;
-  CKTPRibbonBar* m_pRibbon = nullptr;
+  static ribbon_bar_test::QuickAccessSceneSpec Spec() {
+    ribbon_bar_test::QuickAccessSceneSpec spec;
+    spec.lpszTitle = L"Quick access overflow";
+    spec.nCommands = kCommands;
+    spec.nFirstCommand = kFirstCommand;
+    spec.nListed = kListed;
+    spec.pfnIconColour = IconColour;
+    spec.fillHome = [](CKTPCommandBars*, CKTPRibbonTab* pHome) {
+      CKTPRibbonGroup* pClipboard = pHome->AddGroup(L"Clipboard", 10);
+      pClipboard->Add(new CKTPControlButton(), kFirstCommand)->SetCaption(L"Paste");
+      pClipboard->Add(new CKTPControlButton(), kUnhandledCommand)->SetCaption(L"Cut");
+    };
+    return spec;
+  }
 };
 
 // The paper the bars are printed on: a colour no look paints with.
