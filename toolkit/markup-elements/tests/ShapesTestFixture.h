@@ -1,7 +1,9 @@
 #pragma once
 // What the shape and transform tests share: a markup text loaded into a
 // tree in a context of the caller's (with the builder's load error kept),
-// and a context that scales from 96 DPI.
+// a context that scales from 96 DPI, and a text drawn whole on a DC.
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
@@ -12,6 +14,8 @@
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 
 namespace shapes_test {
 
@@ -60,6 +64,22 @@ inline std::string Narrow(const std::wstring& text) {
   std::string narrow;
   for (wchar_t ch : text) narrow += ch >= 32 && ch < 128 ? static_cast<char>(ch) : '?';
   return narrow;
+}
+
+// Loads the text, lays it out at cx by cy and draws it on hDC, on the back
+// end asked for (which the drawing context must have picked).
+inline void DrawLaidOut(const std::wstring& markup, HDC hDC, BOOL bGdiPlus, int cx, int cy) {
+  CKTPMarkupContext* pContext = NewContext(96, bGdiPlus);
+  {
+    Load load(pContext, markup);
+    ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
+    markup_layout_test::Layout(load.Root(), pContext, cx, cy);
+    CKTPMarkupDrawingContext dc(pContext, hDC);
+    const bool bGdiPlusBackEnd = dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
+    ASSERT_EQ(bGdiPlus != FALSE, bGdiPlusBackEnd);
+    load.Root()->Render(&dc);
+  }
+  pContext->Release();
 }
 
 }  // namespace shapes_test

@@ -92,17 +92,7 @@ const std::vector<Document>& Documents() {
 // Lays the document out at 800x600 and draws it on hDC, on the back end
 // asked for.
 void Draw(const Document& document, HDC hDC, BOOL bGdiPlus) {
-  CKTPMarkupContext* pContext = shapes_test::NewContext(96, bGdiPlus);
-  {
-    Load load(pContext, document.markup);
-    ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
-    markup_layout_test::Layout(load.Root(), pContext, kWidth, kHeight);
-    CKTPMarkupDrawingContext dc(pContext, hDC);
-    const bool bGdiPlusBackEnd = dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
-    ASSERT_EQ(bGdiPlus != FALSE, bGdiPlusBackEnd);
-    load.Root()->Render(&dc);
-  }
-  pContext->Release();
+  shapes_test::DrawLaidOut(document.markup, hDC, bGdiPlus, kWidth, kHeight);
 }
 
 TEST(MarkupShapesBounds, TheGdiBackEndHandsGdiNothingPastItsRange) {

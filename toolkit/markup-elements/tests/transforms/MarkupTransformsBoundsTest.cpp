@@ -18,7 +18,6 @@
 #include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 #include "toolkit/markup/tests/testkit/MarkupSystemRecorder.h"
 
-using shapes_test::Load;
 using shapes_test::Narrow;
 
 namespace transforms_bounds_test {
@@ -39,17 +38,7 @@ std::wstring Scaled(const std::wstring& scale, const std::wstring& content) {
 // Lays the document out at 800x600 and draws it on hDC, on the back end
 // asked for.
 void Draw(const std::wstring& markup, HDC hDC, BOOL bGdiPlus) {
-  CKTPMarkupContext* pContext = shapes_test::NewContext(96, bGdiPlus);
-  {
-    Load load(pContext, markup);
-    ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
-    markup_layout_test::Layout(load.Root(), pContext, kWidth, kHeight);
-    CKTPMarkupDrawingContext dc(pContext, hDC);
-    const bool bGdiPlusBackEnd = dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
-    ASSERT_EQ(bGdiPlus != FALSE, bGdiPlusBackEnd);
-    load.Root()->Render(&dc);
-  }
-  pContext->Release();
+  shapes_test::DrawLaidOut(markup, hDC, bGdiPlus, kWidth, kHeight);
 }
 
 // The pixels of the canvas that are not the colour, as "x,y" of the first

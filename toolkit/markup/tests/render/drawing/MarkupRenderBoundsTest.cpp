@@ -20,6 +20,7 @@
 #include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupVectorIcon.h"
 #include "toolkit/markup/tests/testkit/MarkupSystemRecorder.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
@@ -306,16 +307,7 @@ TEST(MarkupRenderBoundsGdi, AnIconStretchedPastTheReachShowsThePixelsOfWhereItLi
 // cut as a picture of that size: its left half blue, here left of x = 40.
 TEST(MarkupRenderBoundsGdi, AVectorIconStretchedPastTheReachShowsWhereItLies) {
   CKTPImageManagerIcon icon(5, nullptr, 16, 16);
-  const char svg[] =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
-      "<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" fill=\"#0000FF\"/></svg>";
-  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(svg) - 1);
-  std::memcpy(::GlobalLock(hMemory), svg, sizeof(svg) - 1);
-  ::GlobalUnlock(hMemory);
-  IStream* pStream = nullptr;
-  ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream));
-  ASSERT_TRUE(icon.SetVectorIcon(icon.LoadVectorImage(pStream)));
-  pStream->Release();
+  ASSERT_NO_FATAL_FAILURE(LoadLeftHalfBlueVectorIcon(icon));
   CKTPMarkupContext* pContext = MakeContext(Backend::Gdi);
   Surface surface(80, 40);
   {

@@ -25,6 +25,7 @@
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
 #include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupVectorIcon.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
@@ -760,16 +761,7 @@ TEST(MarkupGdiPlusIcons, ImageManagerIconsDrawUprightWithTheirTransparency) {
 TEST(MarkupGdiPlusIcons, VectorIconsRenderIntoTheirRectangle) {
   Surface surface(60, 60);
   CKTPImageManagerIcon icon(5, nullptr, 16, 16);
-  const char svg[] =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
-      "<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" fill=\"#0000FF\"/></svg>";
-  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(svg) - 1);
-  std::memcpy(::GlobalLock(hMemory), svg, sizeof(svg) - 1);
-  ::GlobalUnlock(hMemory);
-  IStream* pStream = nullptr;
-  ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream));
-  ASSERT_TRUE(icon.SetVectorIcon(icon.LoadVectorImage(pStream)));
-  pStream->Release();
+  ASSERT_NO_FATAL_FAILURE(LoadLeftHalfBlueVectorIcon(icon));
   ASSERT_TRUE(icon.IsSvgVectorIcon());
   {
     CKTPMarkupDrawingContext dc(nullptr, surface.Get());
