@@ -36,16 +36,12 @@ std::wstring ManyElements() {
   return text + L"</Panel>";
 }
 
-}  // namespace
-
-KESTRO_BENCH_FIGURE(markup_builder_parse) {
-  static const BOOL bStarted = KTPInitializeApplication(0);  // COM and the markup classes on this thread
-  (void)bStarted;
+// Parsing and building the document against the DOM's load of the same
+// text (the byte-order mark and the text, as the parser builds its stream),
+// with the builder's reading of it after the load when bRead.
+bench::Result ParseAgainstDomLoad(bool bRead, const char* lpszNote) {
   const std::wstring text = ManyElements();
-
-  // The baseline's stream: the byte-order mark and the text, as the parser builds it.
   IStream* pStream = markup_bench::MarkupTextStream(text);
-
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
   bool bBuilt = pContext != nullptr;
   bool bDomLoaded = true;
@@ -56,12 +52,19 @@ KESTRO_BENCH_FIGURE(markup_builder_parse) {
         bBuilt = bBuilt && pRoot != nullptr;
         KTPMarkupReleaseElement(pRoot);
       },
-      [&] { bDomLoaded = markup_bench::LoadWithDom(pStream) && bDomLoaded; });
+      [&] { bDomLoaded = markup_bench::LoadWithDom(pStream, bRead) && bDomLoaded; });
   KTPMarkupReleaseContext(pContext, TRUE);
   if (pStream) pStream->Release();
-  result.note = std::string("elements per second (goal: ratio <= 1.5); ") +
-                (bBuilt && bDomLoaded ? "both loaded" : "A LOAD FAILED");
+  result.note = std::string(lpszNote) + (bBuilt && bDomLoaded ? "both loaded" : "A LOAD FAILED");
   return result;
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(markup_builder_parse) {
+  static const BOOL bStarted = KTPInitializeApplication(0);  // COM and the markup classes on this thread
+  (void)bStarted;
+  return ParseAgainstDomLoad(false, "elements per second (goal: ratio <= 1.5); ");
 }
 
 KESTRO_BENCH_FIGURE(markup_builder_dom_read_floor) {
@@ -81,22 +84,6 @@ KESTRO_BENCH_FIGURE(markup_builder_dom_read_floor) {
 KESTRO_BENCH_FIGURE(markup_builder_parse_vs_dom_read) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
-  const std::wstring text = ManyElements();
-  IStream* pStream = markup_bench::MarkupTextStream(text);
-  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
-  bool bBuilt = pContext != nullptr;
-  bool bLoaded = true;
-  bench::Result result = bench::compare(
-      kElements,
-      [&] {
-        CKTPMarkupUIElement* pRoot = KTPMarkupParseText(pContext, text.c_str());
-        bBuilt = bBuilt && pRoot != nullptr;
-        KTPMarkupReleaseElement(pRoot);
-      },
-      [&] { bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded; });
-  KTPMarkupReleaseContext(pContext, TRUE);
-  if (pStream) pStream->Release();
-  result.note = std::string("parse and build / the DOM's load and the builder's reading of it: the engine's own share; ") +
-                (bBuilt && bLoaded ? "both loaded" : "A LOAD FAILED");
-  return result;
+  return ParseAgainstDomLoad(
+      true, "parse and build / the DOM's load and the builder's reading of it: the engine's own share; ");
 }

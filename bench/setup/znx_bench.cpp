@@ -117,6 +117,16 @@ TimedSetup& timedSetup() {
   return setup;
 }
 
+// The figures' baseline: every chunk of the package uncompressed into
+// output, nothing written.
+void uncompressChunks(const Package& package, std::vector<unsigned char>& output) {
+  for (const std::string& chunk : package.chunks) {
+    uLongf size = static_cast<uLongf>(output.size());
+    uncompress(output.data(), &size, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uLong>(chunk.size()));
+    bench::keep(output.data());
+  }
+}
+
 bench::Result unpackAgainstUncompress(const Kestro::ZnxUnpackPlan& plan) {
   TimedSetup& setup = timedSetup();
   std::vector<unsigned char> output(kChunk);
@@ -127,14 +137,7 @@ bench::Result unpackAgainstUncompress(const Kestro::ZnxUnpackPlan& plan) {
         if (!ok) std::fprintf(stderr, "unpacking failed\n");
         bench::keep(&ok);
       },
-      [&] {
-        for (const std::string& chunk : setup.package.chunks) {
-          uLongf size = static_cast<uLongf>(output.size());
-          uncompress(output.data(), &size, reinterpret_cast<const Bytef*>(chunk.data()),
-                     static_cast<uLong>(chunk.size()));
-          bench::keep(output.data());
-        }
-      },
+      [&] { uncompressChunks(setup.package, output); },
       3,
       // Setup unpacks into a scratch folder made afresh; replacing files
       // would time their removal too.
@@ -273,15 +276,7 @@ KESTRO_BENCH_FIGURE(znx_file_writes_vs_uncompress) {
           CloseHandle(handle);
         }
       },
-      [&] {
-        for (const std::string& chunk : setup.package.chunks) {
-          uLongf size = static_cast<uLongf>(output.size());
-          uncompress(output.data(), &size, reinterpret_cast<const Bytef*>(chunk.data()),
-                     static_cast<uLong>(chunk.size()));
-          bench::keep(output.data());
-        }
-      },
-      3, [&] { removeUnpacked(setup.target, kFiles); });
+      [&] { uncompressChunks(setup.package, output); }, 3, [&] { removeUnpacked(setup.target, kFiles); });
   result.note = "the unpacking's files written from memory in order, on one thread: the floor of the figures above";
   return result;
 }
