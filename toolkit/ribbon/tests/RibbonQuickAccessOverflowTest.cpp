@@ -147,8 +147,6 @@ std::unique_ptr<commandbars_test::Canvas> PrintClient(CKTPCommandBar* pBar) {
   return canvas;
 }
 
-std::string LookName(int nTheme) { return nTheme == kDefaultLook ? "default look" : "look " + std::to_string(nTheme); }
-
 // --- Both buttons stay the user's after the idle update. ---
 
 class QuickAccessOverflowInLook : public ::testing::TestWithParam<int> {};
