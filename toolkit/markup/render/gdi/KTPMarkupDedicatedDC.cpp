@@ -8,9 +8,11 @@ CKTPMarkupDedicatedDC::CKTPMarkupDedicatedDC(CKTPMarkupDeviceContext* pDeviceCon
 
 CKTPMarkupDedicatedDC::CKTPMarkupDedicatedDC(CKTPMarkupDeviceContext* pDeviceContext, const RECT& rc, BOOL bOwnSurface)
     : m_pDeviceContext(pDeviceContext), m_rc(rc), m_bOwnSurface(bOwnSurface) {
+  // A rectangle may start at the far end of the int range, whose negation
+  // an int does not hold.
   if (bOwnSurface) {
-    m_nOffsetX = -rc.left;
-    m_nOffsetY = -rc.top;
+    m_nOffsetX = KTPMarkupSaturateToLong(-static_cast<LONGLONG>(rc.left));
+    m_nOffsetY = KTPMarkupSaturateToLong(-static_cast<LONGLONG>(rc.top));
   }
 }
 

@@ -839,8 +839,10 @@ CKTPMarkupGdiPlusDeviceContext::DedicatedDC::DedicatedDC(CKTPMarkupGdiPlusDevice
     return;
   }
   // Callers draw in the rectangle's coordinates; the bitmap starts where
-  // the clip cut the rectangle.
-  ::SetViewportOrgEx(m_hBitmapDC, rc.left - m_rcSurface.left, rc.top - m_rcSurface.top, nullptr);
+  // the clip cut the rectangle (in 64 bits: the two may lie the whole int
+  // range apart).
+  ::SetViewportOrgEx(m_hBitmapDC, KTPMarkupSaturateToLong(static_cast<LONGLONG>(rc.left) - m_rcSurface.left),
+                     KTPMarkupSaturateToLong(static_cast<LONGLONG>(rc.top) - m_rcSurface.top), nullptr);
 }
 
 CKTPMarkupGdiPlusDeviceContext::DedicatedDC::~DedicatedDC() {
