@@ -18,6 +18,11 @@
 // - znx_unpack_memory_1gb_vs_200mb: the unpacking's peak memory above what
 //   the process held before, for a 1 GB package against a 200 MB one; the
 //   reader keeps a fixed number of chunk buffers, so the ratio stays near 1.
+// The reader's threads stay parked between packages (ParkedThreads), as
+// they do in Setup, which unpacks several: the first run of a figure starts
+// them, and the best of its runs holds no thread start. A thread start under
+// Wine costs milliseconds, one after another, so the first package of a
+// Setup run takes up to 20 ms more than the figures show.
 // Run under `taskset -c 0,1` as well: the reader sizes its pool by the
 // processors the process may use, so every figure then runs on two.
 #include "bench/harness/bench.h"
@@ -138,7 +143,7 @@ bench::Result unpackAgainstUncompress(const Kestro::ZnxUnpackPlan& plan) {
         bench::keep(&ok);
       },
       [&] { uncompressChunks(setup.package, output); },
-      3,
+      7,
       // Setup unpacks into a scratch folder made afresh; replacing files
       // would time their removal too.
       [&] { removeUnpacked(setup.target, kFiles); });
@@ -282,6 +287,9 @@ KESTRO_BENCH_FIGURE(znx_file_writes_vs_uncompress) {
 }
 
 KESTRO_BENCH_FIGURE(znx_unpack_memory_1gb_vs_200mb) {
+  // The threads the reader keeps parked are started first, so that neither
+  // peak holds their stacks.
+  unpackPeak(4);
   const MemoryPeak small = unpackPeak(50);   // 200 MB
   const MemoryPeak large = unpackPeak(256);  // 1 GB
   // Private bytes where the system counts them; Wine reports none, and

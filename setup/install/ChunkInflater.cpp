@@ -29,34 +29,34 @@ ChunkInflater::ChunkInflater(unsigned workers, size_t slotCount, size_t inputSiz
         }
         m_queue.resize(slotCount);
         m_waitingFor.resize(slotCount);
-        m_threads.reserve(workers);
+        m_workers.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) {
             {
-                std::lock_guard<std::mutex> lock(m_mutex);
+                std::lock_guard<Mutex> lock(m_mutex);
                 ++m_running;
             }
-            try {
-                m_threads.emplace_back(&ChunkInflater::work, this);
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(m_mutex);
+            const std::optional<ParkedThreads::Ticket> ticket = ParkedThreads::shared().run([this] { work(); });
+            if (!ticket) {
+                std::lock_guard<Mutex> lock(m_mutex);
                 --m_running;
                 break;
             }
+            m_workers.push_back(*ticket);
         }
     } catch (...) {
         // Out of memory or threads: what started is stopped by the destructor.
     }
-    m_usable = slotCount > 0 && m_slots.size() == slotCount && !m_threads.empty();
+    m_usable = slotCount > 0 && m_slots.size() == slotCount && !m_workers.empty();
 }
 
 ChunkInflater::~ChunkInflater()
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<Mutex> lock(m_mutex);
         m_stopping = true;
     }
     m_queued.notify_all();
-    for (std::thread& thread : m_threads) thread.join();
+    for (const ParkedThreads::Ticket& worker : m_workers) ParkedThreads::shared().wait(worker);
 }
 
 void ChunkInflater::submit(size_t index)
@@ -64,7 +64,7 @@ void ChunkInflater::submit(size_t index)
     ChunkSlot& slot = *m_slots[index];
     slot.finished.store(false, std::memory_order_relaxed);
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<Mutex> lock(m_mutex);
         m_queue[(m_queueHead + m_queuedCount) % m_queue.size()] = index;
         ++m_queuedCount;
     }
@@ -74,7 +74,7 @@ void ChunkInflater::submit(size_t index)
 void ChunkInflater::closeQueue()
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<Mutex> lock(m_mutex);
         m_closed = true;
     }
     m_queued.notify_all();
@@ -87,7 +87,7 @@ uint64_t ChunkInflater::finishedCount() const
 
 bool ChunkInflater::waitPast(uint64_t seen)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<Mutex> lock(m_mutex);
     ++m_waitingPast;
     // The timeout only guards against a wake-up lost to a worker that
     // failed; the caller looks at the slots again either way.
@@ -100,7 +100,7 @@ bool ChunkInflater::waitPast(uint64_t seen)
 bool ChunkInflater::waitFor(size_t index)
 {
     if (finished(index)) return true;
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<Mutex> lock(m_mutex);
     ++m_waitingFor[index];
     // As in waitPast, the timeout only guards against a lost wake-up.
     while (!finished(index) && m_running > 0)
@@ -111,7 +111,7 @@ bool ChunkInflater::waitFor(size_t index)
 
 bool ChunkInflater::takeNext(size_t& index)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<Mutex> lock(m_mutex);
     m_queued.wait(lock, [&] { return m_stopping || m_closed || m_queuedCount > 0; });
     if (m_stopping || m_queuedCount == 0) return false;
     index = m_queue[m_queueHead];
@@ -128,14 +128,14 @@ void ChunkInflater::finish(size_t index, bool ok, uLongf produced)
     slot.finished.store(true, std::memory_order_release);
     bool awaited = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<Mutex> lock(m_mutex);
         ++m_finishedCount;
         awaited = m_waitingPast > 0 || m_waitingFor[index] > 0;
     }
     if (awaited) m_done.notify_all();
 }
 
-// A thread entry: nothing may leave it.
+// A worker's job on its borrowed thread: nothing may leave it.
 void ChunkInflater::work()
 {
     ChunkSlot* taken = nullptr;
@@ -149,18 +149,17 @@ void ChunkInflater::work()
             taken = nullptr;
         }
     } catch (...) {
-        // Only a lock that cannot be taken gets here. The chunk in hand
-        // counts as damaged, so that the unpacking fails instead of waiting
-        // for it; the other workers carry on.
+        // Nothing in the loop is meant to throw; should it, the chunk in
+        // hand counts as damaged, so that the unpacking fails instead of
+        // waiting for it, and the other workers carry on.
         if (taken && !taken->finished.load(std::memory_order_acquire)) {
             taken->ok = false;
             taken->finished.store(true, std::memory_order_release);
         }
     }
-    try {
-        std::lock_guard<std::mutex> lock(m_mutex);
+    {
+        std::lock_guard<Mutex> lock(m_mutex);
         --m_running;
-    } catch (...) {
     }
     m_done.notify_all();
 }

@@ -8,21 +8,22 @@
 // The chunks in flight live in a fixed set of slots allocated once, so memory
 // does not grow with the package however far the reading runs ahead.
 //
-// Nothing throws out of here: a thread that cannot start leaves the pool
-// with fewer workers (none: the pool is unusable), and the workers never let
-// anything escape. The destructor stops and joins every worker; a chunk being
-// inflated is finished first, queued ones are dropped.
+// The workers are threads borrowed from ParkedThreads. Nothing throws out of
+// here: a thread that cannot be had leaves the pool with fewer workers
+// (none: the pool is unusable), and the workers never let anything escape.
+// The destructor stops every worker and waits until each has returned its
+// thread; a chunk being inflated is finished first, queued ones are dropped.
 #pragma once
+
+#include "Kestro/vq7/system/SlimSync.h"
+#include "setup/install/ParkedThreads.h"
 
 #include <zlib.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Kestro {
@@ -96,11 +97,13 @@ private:
     bool takeNext(size_t& index);
     void finish(size_t index, bool ok, uLongf produced);
 
+    using Mutex = vq7::win32::slim_mutex;
+
     std::vector<std::unique_ptr<ChunkSlot>> m_slots;
-    std::vector<std::thread> m_threads;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_queued;
-    std::condition_variable m_done;
+    std::vector<ParkedThreads::Ticket> m_workers;
+    mutable Mutex m_mutex;
+    vq7::win32::slim_condition m_queued;
+    vq7::win32::slim_condition m_done;
     // Submitted slots in order; never more than there are slots, so
     // submitting allocates nothing.
     std::vector<size_t> m_queue;

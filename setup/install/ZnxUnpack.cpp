@@ -1,22 +1,30 @@
 #include "setup/install/ZnxUnpack.h"
 
+#include "Kestro/vq7/system/SlimSync.h"
 #include "Kestro/vq7/zip/Unzip.h"
+#include "setup/install/ParkedThreads.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace Kestro {
 
 namespace {
 
+using Mutex = vq7::win32::slim_mutex;
+
 // Large enough that reading costs a few calls per megabyte of package.
 constexpr size_t kInputBlock = 262144;
+
+// Slots beyond two per worker: 3.5 MB of inflated chunks. Making and closing
+// a file goes through the system (under Wine, through its server), and while
+// the writer waits there the workers keep going only as far as the slots let
+// them; on two processors this took 6 to 10 per cent off the unpacking's time.
+constexpr size_t kSlotsOverWorkers = 7;
 
 // The path an entry name gives below the folder, or empty when the name is
 // not one that stays there. Windows reads '/' as a separator too, so the name
@@ -173,30 +181,26 @@ public:
     }
 
     // False when the package is damaged or a file cannot be written; empty
-    // when the reader thread could not start (nothing has been read then).
+    // when no thread could be had for the reader (nothing has been read then).
     std::optional<bool> run()
     {
-        std::thread reader;
-        try {
-            reader = std::thread(&ParallelUnpack::readAll, this);
-        } catch (...) {
-            return std::nullopt;
-        }
-        // However the writing ends, the reader is told and joined before the
-        // slots and the input go away.
+        const std::optional<ParkedThreads::Ticket> reader = ParkedThreads::shared().run([this] { readAll(); });
+        if (!reader) return std::nullopt;
+        // However the writing ends, the reader is told and has returned before
+        // the slots and the input go away.
         struct StopReader {
             ParallelUnpack& unpack;
-            std::thread& reader;
+            const ParkedThreads::Ticket& reader;
             ~StopReader()
             {
                 {
-                    std::lock_guard<std::mutex> lock(unpack.mutex_);
+                    std::lock_guard<Mutex> lock(unpack.mutex_);
                     unpack.writerStopped_ = true;
                 }
                 unpack.changed_.notify_all();
-                reader.join();
+                ParkedThreads::shared().wait(reader);
             }
-        } stop {*this, reader};
+        } stop {*this, *reader};
         return writeAll();
     }
 
@@ -237,7 +241,7 @@ private:
     // must not queue them all.
     size_t maxSteps() const { return 4 * inflater_.slotCount(); }
 
-    // The reader thread's entry: nothing leaves it.
+    // The reader's job on its borrowed thread: nothing leaves it.
     void readAll()
     {
         bool finished = false;
@@ -247,7 +251,7 @@ private:
         }
         try {
             inflater_.closeQueue();
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<Mutex> lock(mutex_);
             // An end still taken for granted never stands: the writer ends
             // with what lies before it.
             if (takenEnd_) dropStepsFrom(takenEnd_->endStep);
@@ -382,7 +386,7 @@ private:
             if (taken.unsettled.empty()) {
                 if (taken.inflated < taken.size) return goBack() ? Verdict::kWentBack : Verdict::kStop;
                 {
-                    std::lock_guard<std::mutex> lock(mutex_);
+                    std::lock_guard<Mutex> lock(mutex_);
                     heldStep_ = 0;
                 }
                 changed_.notify_all();
@@ -404,7 +408,7 @@ private:
     {
         std::vector<size_t> slots;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<Mutex> lock(mutex_);
             slots = dropStepsFrom(takenEnd_->endStep);
         }
         changed_.notify_all();
@@ -471,7 +475,7 @@ private:
     // that end lets it go on.
     bool hasRoom(bool slot)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<Mutex> lock(mutex_);
         return steps_.size() < maxSteps() && (!slot || !freeSlots_.empty());
     }
 
@@ -480,7 +484,7 @@ private:
     bool queue(Step step, uint64_t* endStep = nullptr)
     {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
+            std::unique_lock<Mutex> lock(mutex_);
             changed_.wait(lock, [&] { return writerStopped_ || steps_.size() < maxSteps(); });
             if (writerStopped_) return false;
             step.number = ++stepCount_;
@@ -493,7 +497,7 @@ private:
 
     bool takeFreeSlot(size_t& slot)
     {
-        std::unique_lock<std::mutex> lock(mutex_);
+        std::unique_lock<Mutex> lock(mutex_);
         changed_.wait(lock, [&] { return writerStopped_ || !freeSlots_.empty(); });
         if (writerStopped_) return false;
         slot = freeSlots_.back();
@@ -504,7 +508,7 @@ private:
     void freeSlot(size_t slot)
     {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<Mutex> lock(mutex_);
             freeSlots_.push_back(slot);
         }
         changed_.notify_all();
@@ -514,7 +518,7 @@ private:
     bool nextStep(Step& step, ReaderEnd& end)
     {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
+            std::unique_lock<Mutex> lock(mutex_);
             changed_.wait(lock, [&] {
                 return steps_.empty() ? readerEnd_ != ReaderEnd::kRunning : steps_.front().number != heldStep_;
             });
@@ -568,8 +572,8 @@ private:
     std::optional<TakenEnd> takenEnd_;
 
     // Shared between the reader and the calling thread.
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    Mutex mutex_;
+    vq7::win32::slim_condition changed_;
     std::deque<Step> steps_;
     uint64_t stepCount_ = 0;
     uint64_t heldStep_ = 0;  // the end step the writer waits at; 0: none
@@ -659,7 +663,7 @@ bool unpackEntriesParallel(
 
 size_t chunkSlotsFor(unsigned workers)
 {
-    return 2 * static_cast<size_t>(workers) + 1;
+    return 2 * static_cast<size_t>(workers) + kSlotsOverWorkers;
 }
 
 }  // namespace Kestro

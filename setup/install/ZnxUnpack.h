@@ -52,8 +52,9 @@ bool unpackEntriesInline(PackageInput& input, uint32_t entryCount, const UnpackT
 bool unpackEntriesParallel(
     PackageInput& input, uint32_t entryCount, const UnpackTarget& target, ChunkInflater& inflater);
 
-// The slots a pool of that many workers needs to keep them busy while one
-// chunk is read and one written.
+// The slots a pool of that many workers needs to keep them busy: two each
+// (one inflating, one read and waiting), and more that let them run on while
+// the writer waits for the system to make or close a file.
 size_t chunkSlotsFor(unsigned workers);
 
 }  // namespace Kestro

@@ -1,15 +1,18 @@
 // OS information and the administrator check, the trace sink, byte sizes,
-// byte-order marks and the small system helpers.
+// byte-order marks, the slim lock and condition and the small system helpers.
 #include "Kestro/vq7/files/ByteOrderMark.h"
 #include "Kestro/vq7/files/ByteSize.h"
 #include "Kestro/vq7/system/OsVersion.h"
+#include "Kestro/vq7/system/SlimSync.h"
 #include "Kestro/vq7/system/SystemHelpers.h"
 #include "Kestro/vq7/process/Trace.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 using namespace Kestro::vq7;
 using namespace Kestro::vq7::win32;
@@ -217,4 +220,37 @@ TEST(SmallHelpers, FontHeightAndResources)
 
     EXPECT_TRUE(time_begin_period(1));
     EXPECT_TRUE(time_end_period(1));
+}
+
+TEST(SlimSync, AWaitEndsWhenTheConditionHoldsOrItsTimeRunsOut)
+{
+    slim_mutex mutex;
+    slim_condition changed;
+    bool ready = false;
+
+    std::unique_lock<slim_mutex> lock(mutex);
+    const ULONGLONG before = GetTickCount64();
+    EXPECT_FALSE(changed.wait_for(lock, std::chrono::milliseconds(60), [&] { return ready; }));
+    EXPECT_GE(GetTickCount64() - before, 50u) << "the wait ended before its time";
+
+    std::thread other([&] {
+        Sleep(30);
+        std::lock_guard<slim_mutex> hold(mutex);
+        ready = true;
+        changed.notify_all();
+    });
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return ready; }));
+    ready = false;
+    lock.unlock();
+    // The lock is free again: the other side can take it and wake a plain wait.
+    std::thread third([&] {
+        std::lock_guard<slim_mutex> hold(mutex);
+        ready = true;
+        changed.notify_one();
+    });
+    lock.lock();
+    changed.wait(lock, [&] { return ready; });
+    lock.unlock();
+    other.join();
+    third.join();
 }

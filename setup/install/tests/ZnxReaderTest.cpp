@@ -3,6 +3,7 @@
 // the package's folder. Every case runs on one thread and on the parallel
 // path with one worker and with eight, however small its package.
 #include "setup/install/ZnxReader.h"
+#include "setup/install/ParkedThreads.h"
 #include "setup/install/tests/ZnxWriter.h"
 #include "tests/testkit/testkit.h"
 
@@ -546,4 +547,22 @@ TEST(ZnxReaderThreads, OneWorkerAndEightMakeTheSameTree)
         EXPECT_TRUE(trees[1] == c.tree);
         EXPECT_EQ(trees[8].size(), c.tree.size());
     }
+}
+
+TEST(ZnxReaderThreads, ASecondPackageStartsNoThread)
+{
+    const std::wstring root = testkit::makeScratchDir(L"znx-reader-parked");
+    const std::wstring package = root + L"\\Pkg.znx";
+    testkit::writeFile(package, treeCases().back().package);
+    size_t started = 0;
+    for (int run = 0; run < 3; ++run) {
+        const std::wstring target = root + L"\\out" + std::to_wstring(run);
+        CreateDirectoryW(target.c_str(), nullptr);
+        ASSERT_TRUE(extractZnxFile(package, target, planWithWorkers(8)));
+        if (run > 0) {
+            EXPECT_EQ(ParkedThreads::shared().started(), started) << "run " << run;
+        }
+        started = ParkedThreads::shared().started();
+    }
+    EXPECT_GE(started, 9u) << "eight workers and the reader";
 }
