@@ -36,6 +36,10 @@ LONGLONG EndedAfterWrite(HANDLE hProcess, const std::wstring& path) {
   return (FileTimeValue(ended) - FileTimeValue(file.ftLastWriteTime)) / 10000;
 }
 
+// GoogleTest's: the file it makes when a program's tests start and removes
+// when they have run to their end.
+const wchar_t kPrematureExitVariable[] = L"TEST_PREMATURE_EXIT_FILE";
+
 }  // namespace
 
 std::wstring HostileTempPath(const std::wstring& prefix, const std::wstring& name) {
@@ -84,11 +88,19 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request) {
   startup.hStdOutput = output.Get();
   startup.hStdError = output.Get();
   PROCESS_INFORMATION process = {};
+  // The file by which the test runner tells a program that ended in the
+  // middle of its tests is this program's: a child that ran its cases to
+  // their end would remove it, and one that faults on purpose would leave it.
+  // The child's end is judged here, by its status and its summary.
+  wchar_t szPrematureFile[MAX_PATH] = {};
+  const DWORD cchPrematureFile = ::GetEnvironmentVariableW(kPrematureExitVariable, szPrematureFile, MAX_PATH);
+  if (cchPrematureFile > 0 && cchPrematureFile < MAX_PATH) ::SetEnvironmentVariableW(kPrematureExitVariable, nullptr);
   const ULONGLONG startTick = ::GetTickCount64();
   result.started =
       output.Get() != INVALID_HANDLE_VALUE && ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                                                nullptr, nullptr, &startup, &process) != FALSE;
   if (!result.started) result.startError = ::GetLastError();
+  if (cchPrematureFile > 0 && cchPrematureFile < MAX_PATH) ::SetEnvironmentVariableW(kPrematureExitVariable, szPrematureFile);
   ::SetEnvironmentVariableW(request.caseVariable, nullptr);
   result.startMs = static_cast<DWORD>(::GetTickCount64() - startTick);
   if (!result.started) return result;
