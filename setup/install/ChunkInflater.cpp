@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <mutex>
 
 namespace Kestro {
 

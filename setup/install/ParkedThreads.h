@@ -26,9 +26,6 @@ public:
 
     // A job handed out; wait() returns once the job has returned.
     class Ticket {
-    public:
-        Ticket() = default;
-
     private:
         friend class ParkedThreads;
         Ticket(size_t thread, uint64_t job) : m_thread(thread), m_job(job) { }

@@ -161,22 +161,11 @@ inline MenuClickSeen ClickRibbonMenuItem(CRibbonTestSite* pSite, CKTPRibbonBar* 
     return seen;
   }
   const bool bCustomize = pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonBarControlQuickAccessPopup));
-  using namespace commandbar_test;
-  const std::vector<Step> steps = {MoveTo(ptOpen),
-                                   bCustomize ? Press() : PressRight(),
-                                   bCustomize ? Release() : ReleaseRight(),
-                                   MoveToAim(),
-                                   Press(),
-                                   Release()};
-  constexpr size_t kOpened = 2;
   pSite->m_pLastMenu = nullptr;
-  CInputScript<int>* pScript = nullptr;
-  size_t nStep = 0;
-  CInputScript<int> script([&]() {
-    if (nStep++ != kOpened) return 0;
-    // Once the menu is open (inside its own loop for a context menu): aim
-    // at the item, or, without one, at the frame's client area below the
-    // ribbon, where the press closes the menu.
+  // Placed once the menu is open (inside its own loop for a context menu):
+  // the item, or, without one, the frame's client area below the ribbon,
+  // where the press closes the menu.
+  const auto aim = [&](POINT& pt) {
     CRect rcFrame;
     pSite->GetClientRect(&rcFrame);
     CPoint ptAim(rcFrame.left + 10, rcFrame.bottom - 10);
@@ -196,10 +185,17 @@ inline MenuClickSeen ClickRibbonMenuItem(CRibbonTestSite* pSite, CKTPRibbonBar* 
         }
       }
     }
-    pScript->AimAt(ptAim);
-    return 0;
-  });
-  pScript = &script;
+    pt = POINT{ptAim.x, ptAim.y};
+    return true;
+  };
+  using namespace commandbar_test;
+  const std::vector<Step> steps = {MoveTo(ptOpen),
+                                   bCustomize ? Press() : PressRight(),
+                                   bCustomize ? Release() : ReleaseRight(),
+                                   MoveToWhere(aim),
+                                   Press(),
+                                   Release()};
+  CInputScript<int> script([] { return 0; });
   // Away from every window first: the first move is a move even when an
   // earlier click ended on the same point.
   ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);

@@ -26,7 +26,7 @@
 namespace commandbar_test {
 
 struct Step {
-  enum Kind { move, down, up, rdown, rup, key, moveToAim } kind;
+  enum Kind { move, down, up, rdown, rup, key } kind;
   POINT pt{};
   WORD vk = 0;
   // Run on the test's thread when the step is played: the point to move
@@ -40,9 +40,6 @@ inline Step Release() { return Step{Step::up}; }
 inline Step PressRight() { return Step{Step::rdown}; }
 inline Step ReleaseRight() { return Step{Step::rup}; }
 inline Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
-// A move to the point a snapshot aimed at (AimAt): what the steps before
-// opened, a menu's item say, is placed only once it is open.
-inline Step MoveToAim() { return Step{Step::moveToAim}; }
 
 inline constexpr UINT kProbe = WM_APP + 0x47;
 inline constexpr UINT kSettle = WM_APP + 0x48;
@@ -81,7 +78,7 @@ class CInputScript {
     std::thread player([&] {
       Settle(dwThread);
       for (size_t i = 0; i < steps.size(); ++i) {
-        Step step = Resolve(steps[i]);
+        Step step = steps[i];
         if (step.locate && !Locate(dwThread, step)) {
           ADD_FAILURE() << "step " << i << " found no point to move to";
           break;
@@ -93,7 +90,7 @@ class CInputScript {
         // place of an earlier one) can be: with the pointer there, the step
         // was made.
         const bool bArrived = WaitFor([&] { return Arrived(step, nSeen); });
-        const bool bPlaced = steps[i].kind == Step::moveToAim || steps[i].locate;
+        const bool bPlaced = static_cast<bool>(step.locate);
         const bool bSwallowed = !bArrived && bPlaced && PointerAt(step.pt);
         if (!bArrived && !bSwallowed) {
           POINT ptNow{};
@@ -141,20 +138,7 @@ class CInputScript {
     return m_snapshots;
   }
 
-  // Called from a snapshot (on the tested thread): where the next
-  // MoveToAim goes, in screen coordinates.
-  void AimAt(CPoint pt) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_aim = POINT{pt.x, pt.y};
-  }
-
  private:
-  Step Resolve(const Step& step) {
-    if (step.kind != Step::moveToAim) return step;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return Step{Step::move, m_aim};
-  }
-
   static void Send(const Step& step) {
     INPUT in{};
     if (step.kind == Step::key) {
@@ -248,8 +232,6 @@ class CInputScript {
         case Step::key:
           if (msg.message == WM_KEYUP && msg.wParam == step.vk) return true;
           break;
-        case Step::moveToAim:
-          break;
       }
     }
     return false;
@@ -312,7 +294,6 @@ class CInputScript {
   std::mutex m_mutex;
   std::vector<MSG> m_taken;
   std::vector<TSnapshot> m_snapshots;
-  POINT m_aim{};
   std::atomic<int> m_nSettles{0};
   std::atomic<bool> m_bInputPending{false};
   Step* m_pLocating = nullptr;

@@ -94,13 +94,14 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request) {
   // The child's end is judged here, by its status and its summary.
   wchar_t szPrematureFile[MAX_PATH] = {};
   const DWORD cchPrematureFile = ::GetEnvironmentVariableW(kPrematureExitVariable, szPrematureFile, MAX_PATH);
-  if (cchPrematureFile > 0 && cchPrematureFile < MAX_PATH) ::SetEnvironmentVariableW(kPrematureExitVariable, nullptr);
+  const bool bPrematureFileHidden = cchPrematureFile > 0 && cchPrematureFile < MAX_PATH;
+  if (bPrematureFileHidden) ::SetEnvironmentVariableW(kPrematureExitVariable, nullptr);
   const ULONGLONG startTick = ::GetTickCount64();
   result.started =
       output.Get() != INVALID_HANDLE_VALUE && ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                                                nullptr, nullptr, &startup, &process) != FALSE;
   if (!result.started) result.startError = ::GetLastError();
-  if (cchPrematureFile > 0 && cchPrematureFile < MAX_PATH) ::SetEnvironmentVariableW(kPrematureExitVariable, szPrematureFile);
+  if (bPrematureFileHidden) ::SetEnvironmentVariableW(kPrematureExitVariable, szPrematureFile);
   ::SetEnvironmentVariableW(request.caseVariable, nullptr);
   result.startMs = static_cast<DWORD>(::GetTickCount64() - startTick);
   if (!result.started) return result;
