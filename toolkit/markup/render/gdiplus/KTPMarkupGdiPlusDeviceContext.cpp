@@ -684,11 +684,9 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
                            static_cast<double>(std::max(rc.top, rc.bottom))};
   if (DrawFarShape(bounds, pStroke, m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) {
-                     // The outline runs through the middle of the pen.
-                     const RECT rcInset = {KTPMarkupTruncateToInt(rc.left + dHalf), KTPMarkupTruncateToInt(rc.top + dHalf),
-                                           KTPMarkupTruncateToInt(rc.right - dHalf),
-                                           KTPMarkupTruncateToInt(rc.bottom - dHalf)};
-                     guard.AddEllipse(rcInset);
+                     // The outline runs through the middle of the pen, as
+                     // GdipDrawEllipse is given it below.
+                     guard.AddEllipse(rc.left + dHalf, rc.top + dHalf, rc.right - dHalf, rc.bottom - dHalf);
                    },
                    makeBrush, makePen))
     return;
