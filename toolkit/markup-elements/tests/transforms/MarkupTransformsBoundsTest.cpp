@@ -1,10 +1,11 @@
 // Render transforms against the bounds of what the back ends hand the
 // system: a scale whose clip edges fall between world units still paints
 // every pixel a shape covers, an element drawn after a child at the far end
-// of what a float holds exactly lands on its pixel, and scales as large and
-// small as a transform takes hand GDI+ (recorded by testkit's
-// MarkupSystemRecorder.h) nothing past the device's range. GDI has no world
-// transforms: there each document draws as it does unscaled.
+// of what a float holds exactly lands on its pixel (also when the child has
+// a transform of its own), and scales as large and small as a transform
+// takes hand GDI+ (recorded by testkit's MarkupSystemRecorder.h) nothing
+// past the device's range. GDI has no world transforms: there each
+// document draws as it does unscaled.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -104,6 +105,53 @@ TEST(MarkupTransformsBounds, OffsetsPastWhatAFloatHoldsAndBackLandOnTheirPixels)
       }
     }
   }
+}
+
+// A child of an element at 3 placed where floats no longer hold every
+// whole pixel (an odd number of device pixels past 2^25, or past 2^24 at
+// scale 7) drawn under a transform of its own (a render transform, a
+// Viewbox), with something of it back in view so that it is drawn (at
+// -OFFSET): the red square drawn after it starts on pixel 3 times the
+// scale, as it does without the far child.
+TEST(MarkupTransformsBounds, AnElementDrawnAfterAFarOneWithItsOwnTransformLandsOnItsPixel) {
+  const struct {
+    const wchar_t* scale;
+    int nScale;
+    const wchar_t* offset;
+  } scales[] = {
+      {L"1", 1, L"33554434"},  // 3 + 33554434 is odd, past 2^25
+      {L"7", 7, L"2396744"},   // 7 * (3 + 2396744) is odd and past 2^24
+  };
+  const struct {
+    const char* name;
+    const wchar_t* markup;
+  } children[] = {
+      {"a render transform",
+       L"<Canvas><Canvas.RenderTransform><RenderTransform><ScaleTransform ScaleX='2' ScaleY='2'/></RenderTransform>"
+       L"</Canvas.RenderTransform><Rectangle Canvas.Left='-OFFSET' Width='10' Height='10' Fill='Blue'/></Canvas>"},
+      {"a Viewbox",
+       L"<Viewbox Width='10' Height='10'><Canvas Width='20' Height='20'><Rectangle Canvas.Left='-OFFSET' Width='10' "
+       L"Height='10' Fill='Blue'/></Canvas></Viewbox>"},
+  };
+  for (const auto& scale : scales)
+    for (const auto& child : children) {
+      std::wstring farChild = child.markup;
+      farChild.replace(farChild.find(L"OFFSET"), 6, scale.offset);
+      const std::wstring markup = Scaled(
+          scale.scale, std::wstring(L"<Canvas Canvas.Left='3' Canvas.Top='3'><Canvas Canvas.Left='") + scale.offset +
+                           L"'>" + farChild + L"</Canvas><Rectangle Width='10' Height='10' Fill='Red'/></Canvas>");
+      for (BOOL bGdiPlus : {FALSE, TRUE}) {
+        SCOPED_TRACE(Narrow(scale.scale) + ", " + child.name + (bGdiPlus ? " on GDI+" : " on GDI"));
+        CTestCanvas canvas(kWidth, kHeight);
+        Draw(markup, canvas.GetDC(), bGdiPlus);
+        const int s = bGdiPlus ? scale.nScale : 1;
+        const int y = 8 * s;
+        EXPECT_EQ(kWhite, canvas.Pixel(3 * s - 1, y));
+        EXPECT_EQ(kRed, canvas.Pixel(3 * s, y));
+        EXPECT_EQ(kRed, canvas.Pixel(13 * s - 1, y));
+        EXPECT_EQ(kWhite, canvas.Pixel(13 * s, y));
+      }
+    }
 }
 
 // Shapes scaled as far as a transform takes, with strokes, dashes, offsets
