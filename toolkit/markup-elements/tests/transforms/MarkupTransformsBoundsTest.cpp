@@ -56,8 +56,10 @@ std::string PixelsNot(const CTestCanvas& canvas, COLORREF clr) {
 }
 
 // A red square larger than the window, scaled up: its cut to the clip,
-// made in world units, must still reach past the window's far edges, which
-// fall between two units at each of these scales (800 / 7 is 114.29).
+// made in world units, must still reach past the window's far edges. The
+// right edge falls between two units at every scale here but 100 (800 / 7
+// is 114.29), the bottom edge at 7, 9 and 13; at 100 both fall on a unit
+// (8 and 6), and the cut's margin of two pixels is a fiftieth of one.
 TEST(MarkupTransformsBounds, AScaledRectangleLargerThanTheWindowPaintsEveryPixel) {
   for (const wchar_t* scale : {L"3", L"6", L"7", L"9", L"13", L"100"}) {
     const std::wstring markup =
@@ -167,16 +169,18 @@ TEST(MarkupTransformsBounds, ExtremeScalesHandGdiPlusNothingPastTheDevicesRange)
   // 10^30, 10^10 and 10^-30, as markup spells a double.
   const std::wstring zeros(29, L'0');
   const std::wstring scales[] = {L"1" + zeros + L"0", L"10000000000", L"0." + zeros + L"1"};
-  int nCalls = 0;
+  // Wine has no clip bounds at these scales (MarkupSystemRecorder.h).
+  markup_render_test::CSurfaceClipBounds clipBounds(kWidth, kHeight);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
   for (const std::wstring& scale : scales) {
     SCOPED_TRACE(Narrow(scale));
     const markup_render_test::SystemRecord record = markup_render_test::RecordGdiPlus(
         kWidth, kHeight, [&](HDC hDC) { Draw(Scaled(scale, shapes), hDC, TRUE); });
     if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
-    nCalls += record.nCalls;
+    // The scale's own world transform is no drawing.
+    EXPECT_GT(record.nDrawings, 0) << "nothing was drawn";
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
-  EXPECT_GT(nCalls, 0) << "nothing was recorded";
 }
 
 // A dash far longer than its line on a pen the bounds make far narrower

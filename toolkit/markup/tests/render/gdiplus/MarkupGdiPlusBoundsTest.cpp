@@ -32,30 +32,6 @@ namespace gdiplus_bounds_test {
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 
-// Wine's GDI+ answers the visible clip's bounds in world units with an
-// empty or meaningless box once the world transform scales by about 10^6 or
-// 10^-6, and nothing is drawn: the test stands in with the surface's box
-// mapped back through the world transform in doubles.
-const KTPMarkupGdiPlusFunctions* g_pWine = nullptr;
-// The surface the stand-in maps back.
-SIZE g_szSurface = {kWidth, kHeight};
-
-Gdiplus::GpStatus WINGDIPAPI SurfaceClipBounds(Gdiplus::GpGraphics* pGraphics, Gdiplus::GpRectF* pBounds) {
-  Gdiplus::GpMatrix* pMatrix = nullptr;
-  if (g_pWine->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok) return Gdiplus::GenericError;
-  Gdiplus::REAL m[6] = {};
-  g_pWine->GdipGetWorldTransform(pGraphics, pMatrix);
-  g_pWine->GdipGetMatrixElements(pMatrix, m);
-  g_pWine->GdipDeleteMatrix(pMatrix);
-  // Scale and translation only, as this test sets them.
-  const double l = (0.0 - m[4]) / m[0], t = (0.0 - m[5]) / m[3];
-  const double r = (g_szSurface.cx - m[4]) / static_cast<double>(m[0]);
-  const double b = (g_szSurface.cy - m[5]) / static_cast<double>(m[3]);
-  *pBounds = Gdiplus::RectF(static_cast<Gdiplus::REAL>(l), static_cast<Gdiplus::REAL>(t),
-                            static_cast<Gdiplus::REAL>(r - l), static_cast<Gdiplus::REAL>(b - t));
-  return Gdiplus::Ok;
-}
-
 // The drawing's transform scaled by the factor, as a render transform
 // sets it.
 void Scale(CKTPMarkupDrawingContext& dc, Gdiplus::REAL fScale) {
@@ -72,12 +48,9 @@ TEST(MarkupGdiPlusBounds, AnyFiniteScaleHandsGdiPlusNothingPastTheDevicesRange) 
   stroke.nThickness = 2;
   stroke.pBrush = pRed;
   const Gdiplus::PointF zigzag[] = {{0, 0}, {10, 10}, {20, 0}};
-  g_pWine = KTPMarkupGetGdiPlus();
-  if (!g_pWine) GTEST_SKIP() << "GDI+ does not run";
-  KTPMarkupGdiPlusFunctions standIn = *g_pWine;
-  standIn.GdipGetVisibleClipBounds = SurfaceClipBounds;
-  CKTPMarkupGdiPlusOverride seam(&standIn);
-  int nCalls = 0;
+  // Wine has no clip bounds at these scales (MarkupSystemRecorder.h).
+  CSurfaceClipBounds clipBounds(kWidth, kHeight);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
   for (const Gdiplus::REAL fScale : {1e30f, 1e10f, 1e-30f}) {
     SCOPED_TRACE(std::to_string(fScale));
     const SystemRecord record = RecordGdiPlus(kWidth, kHeight, [&](HDC hDC) {
@@ -95,10 +68,10 @@ TEST(MarkupGdiPlusBounds, AnyFiniteScaleHandsGdiPlusNothingPastTheDevicesRange) 
       pContext->Release();
     });
     if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
-    nCalls += record.nCalls;
+    // The scale's own world transform is no drawing.
+    EXPECT_GT(record.nDrawings, 0) << "nothing was drawn";
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
-  EXPECT_GT(nCalls, 0) << "nothing was recorded";
   pRed->Release();
 }
 
@@ -107,8 +80,8 @@ TEST(MarkupGdiPlusBounds, AnyFiniteScaleHandsGdiPlusNothingPastTheDevicesRange) 
 // ellipse is not filled). Wine's GDI+ ends the process outlining some
 // ellipses this wide itself (render/drawing/MarkupRenderHostileTest.cpp
 // draws one in a child process): it gets them cut down and flattened. (The
-// clip's bounds come from the stand-in above, which Wine cannot read at the
-// larger scale.)
+// clip's bounds come from testkit's stand-in: Wine has none at the larger
+// scale.)
 TEST(MarkupGdiPlusBounds, AnEllipseWiderThanGdiPlusOutlinesShowsItsArc) {
   CKTPMarkupSolidColorBrush* pRed = new CKTPMarkupSolidColorBrush(RGB(255, 0, 0));
   const struct {
@@ -126,11 +99,9 @@ TEST(MarkupGdiPlusBounds, AnEllipseWiderThanGdiPlusOutlinesShowsItsArc) {
       {"46 units scaled by 1,000", 1000.0f, RECT{-23, 0, 23, 46}, 1,
        {{{1, 1}, 0xFF0000}, {{100, 50}, 0xFF0000}, {{198, 98}, 0xFF0000}}},
   };
-  g_pWine = KTPMarkupGetGdiPlus();
-  if (!g_pWine) GTEST_SKIP() << "GDI+ does not run";
-  KTPMarkupGdiPlusFunctions standIn = *g_pWine;
-  standIn.GdipGetVisibleClipBounds = SurfaceClipBounds;
-  CKTPMarkupGdiPlusOverride seam(&standIn);
+  // Wine has no clip bounds at these scales (MarkupSystemRecorder.h).
+  CSurfaceClipBounds clipBounds(kWidth, kHeight);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     CKTPMarkupStrokeStyle stroke;
@@ -184,8 +155,8 @@ CKTPMarkupPathData* CirclePath(float cx, float cy, float r) {
 // arc's middle). Scaled by 50 the ellipse is one GDI+ outlines whole; from
 // 100 on (20,000 pixels across), and the path at 1,000 (far past the clip),
 // the back end cuts the outline down and flattens it, and it must still
-// lie where the circle does, in one smooth arc. (Wine reads no clip bounds
-// at 1,000 on this surface: the stand-in above gives them.)
+// lie where the circle does, in one smooth arc. (The clip's bounds come
+// from testkit's stand-in: Wine has none at 1,000.)
 TEST(MarkupGdiPlusBounds, AWideCirclesOutlineLiesWhereTheCircleDoesInEveryRow) {
   constexpr int kCx = 400;
   constexpr int kCy = 300;
@@ -207,12 +178,8 @@ TEST(MarkupGdiPlusBounds, AWideCirclesOutlineLiesWhereTheCircleDoesInEveryRow) {
       {"a path scaled by 100", 100.0, true},
       {"a path scaled by 1,000", 1000.0, true},
   };
-  g_pWine = KTPMarkupGetGdiPlus();
-  if (!g_pWine) GTEST_SKIP() << "GDI+ does not run";
-  KTPMarkupGdiPlusFunctions standIn = *g_pWine;
-  standIn.GdipGetVisibleClipBounds = SurfaceClipBounds;
-  CKTPMarkupGdiPlusOverride seam(&standIn);
-  g_szSurface = SIZE{kCx, kCy};
+  CSurfaceClipBounds clipBounds(kCx, kCy);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Surface surface(kCx, kCy);
@@ -253,7 +220,6 @@ TEST(MarkupGdiPlusBounds, AWideCirclesOutlineLiesWhereTheCircleDoesInEveryRow) {
     EXPECT_EQ(0, nWrong) << wrong;
     surface.SaveForViewing(row.name);
   }
-  g_szSurface = SIZE{kWidth, kHeight};
   pRed->Release();
 }
 
