@@ -1,10 +1,11 @@
 // Render transforms against the bounds of what the back ends hand the
 // system: a scale whose clip edges fall between world units still paints
 // every pixel a shape covers, an element drawn after a child at the far end
-// of what a float holds exactly lands on its pixel, and scales as large and
-// small as a transform takes hand GDI+ (recorded by testkit's
-// MarkupSystemRecorder.h) nothing past the device's range. GDI has no world
-// transforms: there each document draws as it does unscaled.
+// of what a float holds exactly lands on its pixel (also when the child has
+// a transform of its own), and scales as large and small as a transform
+// takes hand GDI+ (recorded by testkit's MarkupSystemRecorder.h) nothing
+// past the device's range. GDI has no world transforms: there each
+// document draws as it does unscaled.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -55,8 +56,10 @@ std::string PixelsNot(const CTestCanvas& canvas, COLORREF clr) {
 }
 
 // A red square larger than the window, scaled up: its cut to the clip,
-// made in world units, must still reach past the window's far edges, which
-// fall between two units at each of these scales (800 / 7 is 114.29).
+// made in world units, must still reach past the window's far edges. The
+// right edge falls between two units at every scale here but 100 (800 / 7
+// is 114.29), the bottom edge at 7, 9 and 13; at 100 both fall on a unit
+// (8 and 6), and the cut's margin of two pixels is a fiftieth of one.
 TEST(MarkupTransformsBounds, AScaledRectangleLargerThanTheWindowPaintsEveryPixel) {
   for (const wchar_t* scale : {L"3", L"6", L"7", L"9", L"13", L"100"}) {
     const std::wstring markup =
@@ -106,6 +109,53 @@ TEST(MarkupTransformsBounds, OffsetsPastWhatAFloatHoldsAndBackLandOnTheirPixels)
   }
 }
 
+// A child of an element at 3 placed where floats no longer hold every
+// whole pixel (an odd number of device pixels past 2^25, or past 2^24 at
+// scale 7) drawn under a transform of its own (a render transform, a
+// Viewbox), with something of it back in view so that it is drawn (at
+// -OFFSET): the red square drawn after it starts on pixel 3 times the
+// scale, as it does without the far child.
+TEST(MarkupTransformsBounds, AnElementDrawnAfterAFarOneWithItsOwnTransformLandsOnItsPixel) {
+  const struct {
+    const wchar_t* scale;
+    int nScale;
+    const wchar_t* offset;
+  } scales[] = {
+      {L"1", 1, L"33554434"},  // 3 + 33554434 is odd, past 2^25
+      {L"7", 7, L"2396744"},   // 7 * (3 + 2396744) is odd and past 2^24
+  };
+  const struct {
+    const char* name;
+    const wchar_t* markup;
+  } children[] = {
+      {"a render transform",
+       L"<Canvas><Canvas.RenderTransform><RenderTransform><ScaleTransform ScaleX='2' ScaleY='2'/></RenderTransform>"
+       L"</Canvas.RenderTransform><Rectangle Canvas.Left='-OFFSET' Width='10' Height='10' Fill='Blue'/></Canvas>"},
+      {"a Viewbox",
+       L"<Viewbox Width='10' Height='10'><Canvas Width='20' Height='20'><Rectangle Canvas.Left='-OFFSET' Width='10' "
+       L"Height='10' Fill='Blue'/></Canvas></Viewbox>"},
+  };
+  for (const auto& scale : scales)
+    for (const auto& child : children) {
+      std::wstring farChild = child.markup;
+      farChild.replace(farChild.find(L"OFFSET"), 6, scale.offset);
+      const std::wstring markup = Scaled(
+          scale.scale, std::wstring(L"<Canvas Canvas.Left='3' Canvas.Top='3'><Canvas Canvas.Left='") + scale.offset +
+                           L"'>" + farChild + L"</Canvas><Rectangle Width='10' Height='10' Fill='Red'/></Canvas>");
+      for (BOOL bGdiPlus : {FALSE, TRUE}) {
+        SCOPED_TRACE(Narrow(scale.scale) + ", " + child.name + (bGdiPlus ? " on GDI+" : " on GDI"));
+        CTestCanvas canvas(kWidth, kHeight);
+        Draw(markup, canvas.GetDC(), bGdiPlus);
+        const int s = bGdiPlus ? scale.nScale : 1;
+        const int y = 8 * s;
+        EXPECT_EQ(kWhite, canvas.Pixel(3 * s - 1, y));
+        EXPECT_EQ(kRed, canvas.Pixel(3 * s, y));
+        EXPECT_EQ(kRed, canvas.Pixel(13 * s - 1, y));
+        EXPECT_EQ(kWhite, canvas.Pixel(13 * s, y));
+      }
+    }
+}
+
 // Shapes scaled as far as a transform takes, with strokes, dashes, offsets
 // and clips: the reach past the clip, the margin of a cut and the pen's
 // spread are device pixels only when counted at the scale in force.
@@ -119,16 +169,18 @@ TEST(MarkupTransformsBounds, ExtremeScalesHandGdiPlusNothingPastTheDevicesRange)
   // 10^30, 10^10 and 10^-30, as markup spells a double.
   const std::wstring zeros(29, L'0');
   const std::wstring scales[] = {L"1" + zeros + L"0", L"10000000000", L"0." + zeros + L"1"};
-  int nCalls = 0;
+  // Wine has no clip bounds at these scales (MarkupSystemRecorder.h).
+  markup_render_test::CSurfaceClipBounds clipBounds(kWidth, kHeight);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
   for (const std::wstring& scale : scales) {
     SCOPED_TRACE(Narrow(scale));
     const markup_render_test::SystemRecord record = markup_render_test::RecordGdiPlus(
         kWidth, kHeight, [&](HDC hDC) { Draw(Scaled(scale, shapes), hDC, TRUE); });
     if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
-    nCalls += record.nCalls;
+    // The scale's own world transform is no drawing.
+    EXPECT_GT(record.nDrawings, 0) << "nothing was drawn";
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
-  EXPECT_GT(nCalls, 0) << "nothing was recorded";
 }
 
 // A dash far longer than its line on a pen the bounds make far narrower

@@ -12,13 +12,25 @@ namespace {
 // Pens are assumed no wider than this when the guard box is grown for
 // them; a wider pen loses what it would paint from shapes beyond the box.
 const double kWidestPen = 4096.0;
-// A flattened Bezier deviates from the curve by at most this.
+// A flattened Bezier deviates from the curve by at most this many device
+// pixels.
 const double kFlatness = 0.25;
+// Halvings enough to flatten a curve across the int range to kFlatness; a
+// world transform that enlarges a unit s times needs about log4(s) more.
 const int kDeepestSplit = 16;
+const int kDeepestSplitScaled = 48;
 }  // namespace
 
 CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(const CKTPMarkupSystemBounds& clip, double dPenWidth)
     : m_bNothingShows(clip.IsEmpty()) {
+  // A flatness of whole units would put a curve a unit's worth of pixels
+  // off where it runs.
+  const double dPixel = clip.Pixel();
+  m_dFlatness = kFlatness * dPixel;
+  m_nDeepestSplit = kDeepestSplit;
+  if (dPixel < 1.0)
+    m_nDeepestSplit += static_cast<int>(std::min<double>(kDeepestSplitScaled - kDeepestSplit,
+                                                         std::ceil(std::log2(1.0 / dPixel) / 2.0)));
   // Whole pixels: a shape cut on a pixel boundary keeps its grid. Where a
   // world transform makes a unit more than a pixel, the grid and the margin
   // are device pixels (a margin of whole units would reach as far past the
@@ -61,7 +73,7 @@ BOOL CKTPMarkupGuardedFigures::HullMisses(const Point* pPoints, int nCount) cons
 void CKTPMarkupGuardedFigures::BezierTo(Figure& figure, const Point& p0, const Point& p1, const Point& p2,
                                         const Point& p3, int nDepth) {
   const Point hull[] = {p0, p1, p2, p3};
-  if (nDepth >= kDeepestSplit || HullMisses(hull, 4)) {
+  if (nDepth >= m_nDeepestSplit || HullMisses(hull, 4)) {
     figure.points.push_back(p3);
     return;
   }
@@ -71,7 +83,7 @@ void CKTPMarkupGuardedFigures::BezierTo(Figure& figure, const Point& p0, const P
     return dLength > 0.0 ? std::fabs((p.x - p0.x) * dy - (p.y - p0.y) * dx) / dLength
                          : std::hypot(p.x - p0.x, p.y - p0.y);
   };
-  if (deviation(p1) <= kFlatness && deviation(p2) <= kFlatness) {
+  if (deviation(p1) <= m_dFlatness && deviation(p2) <= m_dFlatness) {
     figure.points.push_back(p3);
     return;
   }
@@ -135,11 +147,12 @@ void CKTPMarkupGuardedFigures::AddPolygon(const Gdiplus::PointF* pPoints, int nC
   m_figures.push_back(std::move(figure));
 }
 
-void CKTPMarkupGuardedFigures::AddEllipse(const RECT& rc) {
+void CKTPMarkupGuardedFigures::AddEllipse(const RECT& rc) { AddEllipse(rc.left, rc.top, rc.right, rc.bottom); }
+
+void CKTPMarkupGuardedFigures::AddEllipse(double dLeft, double dTop, double dRight, double dBottom) {
   if (m_bNothingShows) return;
-  const double cx = (static_cast<double>(rc.left) + rc.right) / 2.0,
-               cy = (static_cast<double>(rc.top) + rc.bottom) / 2.0;
-  const double a = (static_cast<double>(rc.right) - rc.left) / 2.0, b = (static_cast<double>(rc.bottom) - rc.top) / 2.0;
+  const double cx = (dLeft + dRight) / 2.0, cy = (dTop + dBottom) / 2.0;
+  const double a = (dRight - dLeft) / 2.0, b = (dBottom - dTop) / 2.0;
   const double k = 0.5522847498307936;
   Figure figure;
   figure.bClosed = TRUE;

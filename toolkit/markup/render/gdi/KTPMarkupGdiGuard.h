@@ -14,7 +14,12 @@
 // drawn: every pixel inside the clip box comes out as GDI would have drawn
 // it (Bezier pieces that cannot reach the guard box become their chords,
 // which changes nothing inside it; the edges the clipping adds lie outside
-// the pen's reach). Shapes within the margin are drawn by GDI unchanged.
+// the pen's reach). Curves are flattened to a quarter of a device pixel,
+// however many of them a unit makes under a world transform, and only where
+// they may show: every piece that cannot reach the box is one chord, so an
+// outline many thousand times the clip's size costs a few points per
+// halving near the box. Shapes within the margin are drawn by GDI
+// unchanged.
 
 #include <windows.h>
 
@@ -51,6 +56,10 @@ class CKTPMarkupGuardedFigures {
   void AddPolygon(const Gdiplus::PointF* pPoints, int nCount, BOOL bClosed);
   // The ellipse inscribed in the rectangle, as four cubic quarters.
   void AddEllipse(const RECT& rc);
+  // The same in doubles (left, top, right, bottom): an outline through the
+  // middle of a pen lies half a pen inside its box, and under a world
+  // transform half a unit is many pixels.
+  void AddEllipse(double dLeft, double dTop, double dRight, double dBottom);
 
   // Fills every figure (closed or not) as one poly-polygon with the DC's
   // fill mode and the selected brush, no outline.
@@ -81,6 +90,8 @@ class CKTPMarkupGuardedFigures {
   std::vector<Point> ClipPolygon(const std::vector<Point>& polygon) const;
 
   CKTPMarkupGuardBox m_box = {};
+  double m_dFlatness = 0.0;  // kFlatness device pixels, in the drawing's units
+  int m_nDeepestSplit = 0;
   BOOL m_bNothingShows = FALSE;
   std::vector<Figure> m_figures;
 };

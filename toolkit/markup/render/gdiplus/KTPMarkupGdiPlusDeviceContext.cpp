@@ -24,6 +24,30 @@
 
 IMPLEMENT_DYNAMIC(CKTPMarkupGdiPlusDeviceContext, CKTPMarkupDeviceContext)
 
+// A matrix GetTransformationMatrix hands out: the world transform with the
+// residual of the offsets folded in, in floats, for render transforms to
+// build on; and exactly what it was made from, so that the same matrix set
+// back unchanged puts the world transform and the offsets back as they
+// were. A residual past 2^24 device pixels does not survive a float, and
+// the elements drawn after the one that set it back would land that far
+// off where they belong.
+class CKTPMarkupGdiPlusPlacedMatrix : public CKTPMarkupGdiPlusTransformationMatrix {
+  DECLARE_DYNAMIC(CKTPMarkupGdiPlusPlacedMatrix)
+
+ public:
+  CKTPMarkupGdiPlusPlacedMatrix(Gdiplus::GpMatrix* pMatrix, const KTPMarkupGdiPlusFunctions* pFunctions)
+      : CKTPMarkupGdiPlusTransformationMatrix(pMatrix, pFunctions) {}
+
+  const CKTPMarkupGdiPlusDeviceContext* pOwner = nullptr;  // NULL: set back as any matrix is
+  Gdiplus::REAL handedOut[6] = {};                         // the matrix's elements as handed out
+  Gdiplus::REAL world[6] = {};                             // the world transform, no residual in it
+  double worldBase[6] = {};
+  BOOL bWorldBase = FALSE;
+  LONGLONG originX = 0, originY = 0, appliedX = 0, appliedY = 0;
+};
+
+IMPLEMENT_DYNAMIC(CKTPMarkupGdiPlusPlacedMatrix, CKTPMarkupGdiPlusTransformationMatrix)
+
 namespace {
 
 struct Preset {
@@ -124,7 +148,7 @@ void CKTPMarkupGdiPlusDeviceContext::ApplyPresets() {
 // ---- transforms, origin, quality ------------------------------------------------
 
 // The transform the elements are drawn with: the world transform with the
-// residual of the offsets still to be added.
+// residual of the offsets still to be added, and where they stand.
 CKTPMarkupTransformationMatrix* CKTPMarkupGdiPlusDeviceContext::GetTransformationMatrix() {
   Gdiplus::GpMatrix* pMatrix = nullptr;
   if (m_pFunctions->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok || !pMatrix) return nullptr;
@@ -132,14 +156,27 @@ CKTPMarkupTransformationMatrix* CKTPMarkupGdiPlusDeviceContext::GetTransformatio
     m_pFunctions->GdipDeleteMatrix(pMatrix);
     return nullptr;
   }
+  auto* pPlaced = new CKTPMarkupGdiPlusPlacedMatrix(pMatrix, m_pFunctions);
+  const BOOL bWorld = m_pFunctions->GdipGetMatrixElements(pMatrix, pPlaced->world) == Gdiplus::Ok;
   if (IsPlacedApart())
     m_pFunctions->GdipTranslateMatrix(pMatrix, static_cast<Gdiplus::REAL>(ResidualX()),
                                       static_cast<Gdiplus::REAL>(ResidualY()), Gdiplus::MatrixOrderPrepend);
-  return new CKTPMarkupGdiPlusTransformationMatrix(pMatrix, m_pFunctions);
+  if (bWorld && m_pFunctions->GdipGetMatrixElements(pMatrix, pPlaced->handedOut) == Gdiplus::Ok) {
+    pPlaced->pOwner = this;
+    std::copy(std::begin(m_worldBase), std::end(m_worldBase), pPlaced->worldBase);
+    pPlaced->bWorldBase = m_bWorldBase;
+    pPlaced->originX = m_ptOrigin.x;
+    pPlaced->originY = m_ptOrigin.y;
+    pPlaced->appliedX = m_ptApplied.x;
+    pPlaced->appliedY = m_ptApplied.y;
+  }
+  return pPlaced;
 }
 
 // A matrix set is the whole transform (GetTransformationMatrix's answers
-// carry the residual): offsets count afresh from it.
+// carry the residual): offsets count afresh from it. One of this object's
+// own answers set back as it was handed out puts back exactly where the
+// world transform and the offsets stood.
 void CKTPMarkupGdiPlusDeviceContext::SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix) {
   m_measured.clear();
   ForgetClipBounds();
@@ -147,9 +184,31 @@ void CKTPMarkupGdiPlusDeviceContext::SetTransformationMatrix(CKTPMarkupTransform
   // Only a GDI+ matrix carries a world transform; the base class's none.
   auto* pGdiPlusMatrix = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusTransformationMatrix, pMatrix);
   if (!pGdiPlusMatrix || !pGdiPlusMatrix->GetMatrix()) return;
+  if (PutBackPlacement(pGdiPlusMatrix)) return;
   m_pFunctions->GdipSetWorldTransform(m_pGraphics, pGdiPlusMatrix->GetMatrix());
   m_ptOrigin = m_ptApplied = Offset64{};
   m_bWorldBase = FALSE;
+}
+
+BOOL CKTPMarkupGdiPlusDeviceContext::PutBackPlacement(CKTPMarkupGdiPlusTransformationMatrix* pMatrix) {
+  const auto* pPlaced = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusPlacedMatrix, pMatrix);
+  if (!pPlaced || pPlaced->pOwner != this) return FALSE;
+  // A matrix changed since (a transform built on it in place) is set as it is.
+  Gdiplus::REAL m[6] = {};
+  if (m_pFunctions->GdipGetMatrixElements(pPlaced->GetMatrix(), m) != Gdiplus::Ok ||
+      !std::equal(std::begin(m), std::end(m), std::begin(pPlaced->handedOut)))
+    return FALSE;
+  const Gdiplus::REAL* w = pPlaced->world;
+  Gdiplus::GpMatrix* pRawWorld = nullptr;
+  if (m_pFunctions->GdipCreateMatrix2(w[0], w[1], w[2], w[3], w[4], w[5], &pRawWorld) != Gdiplus::Ok || !pRawWorld)
+    return FALSE;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpMatrix> pWorld(pRawWorld, m_pFunctions->GdipDeleteMatrix);
+  m_pFunctions->GdipSetWorldTransform(m_pGraphics, pRawWorld);
+  std::copy(std::begin(pPlaced->worldBase), std::end(pPlaced->worldBase), m_worldBase);
+  m_bWorldBase = pPlaced->bWorldBase;
+  m_ptOrigin = Offset64{pPlaced->originX, pPlaced->originY};
+  m_ptApplied = Offset64{pPlaced->appliedX, pPlaced->appliedY};
+  return TRUE;
 }
 
 // The world transform follows the offsets while they add up to no more than
@@ -684,11 +743,9 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
                            static_cast<double>(std::max(rc.top, rc.bottom))};
   if (DrawFarShape(bounds, pStroke, m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) {
-                     // The outline runs through the middle of the pen.
-                     const RECT rcInset = {KTPMarkupTruncateToInt(rc.left + dHalf), KTPMarkupTruncateToInt(rc.top + dHalf),
-                                           KTPMarkupTruncateToInt(rc.right - dHalf),
-                                           KTPMarkupTruncateToInt(rc.bottom - dHalf)};
-                     guard.AddEllipse(rcInset);
+                     // The outline runs through the middle of the pen, as
+                     // GdipDrawEllipse is given it below.
+                     guard.AddEllipse(rc.left + dHalf, rc.top + dHalf, rc.right - dHalf, rc.bottom - dHalf);
                    },
                    makeBrush, makePen))
     return;

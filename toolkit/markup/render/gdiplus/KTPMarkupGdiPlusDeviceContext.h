@@ -53,6 +53,7 @@
 
 class CKTPMarkupContext;
 class CKTPMarkupGdiPlusPaint;
+class CKTPMarkupGdiPlusTransformationMatrix;
 class CKTPMarkupGuardedFigures;
 struct KTPMarkupGdiPlusFunctions;
 
@@ -67,7 +68,12 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   ~CKTPMarkupGdiPlusDeviceContext() override;
 
   // ---- the back-end operations, in their slot order ----
+  // The world transform with the offsets not yet applied to it, in floats;
+  // set back unchanged, the answer puts back exactly where the world
+  // transform and the offsets stood (a render transform's pop), however
+  // far past what a float holds the offsets had gone.
   CKTPMarkupTransformationMatrix* GetTransformationMatrix() override;
+  // Any other matrix is the whole transform: offsets count afresh from it.
   void SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix) override;
   void OffsetViewport(const POINT& pt) override;
   // 0 to 4; any other mode changes nothing. The four values are applied
@@ -194,6 +200,10 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // the path is long.
   void StrokeFlatPath(Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath, const Gdiplus::PointF* pPoints, const BYTE* pTypes,
                       int nCount, double dPenWidth);
+  // Sets back the world transform and the offsets kept in a matrix this
+  // object handed out (GetTransformationMatrix), when the matrix is still
+  // as it was handed out; FALSE, changing nothing, for any other matrix.
+  BOOL PutBackPlacement(CKTPMarkupGdiPlusTransformationMatrix* pMatrix);
   // The world transform the offsets begin from (the matrix last set, or
   // the Graphics' own), in m_worldBase, and that transform set again moved
   // to the translation (dx, dy) in device pixels.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
@@ -181,6 +182,9 @@ int CALLBACK ReadRecord(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LP
 const KTPMarkupGdiPlusFunctions* g_pReal = nullptr;
 std::vector<std::string> g_outOfRange;
 std::map<Gdiplus::GpPath*, std::vector<Gdiplus::PointF>> g_paths;
+int g_nCalls = 0;
+// Not world transforms, clips or dash patterns: a drawing that only sets a
+// transform has drawn nothing.
 int g_nDrawings = 0;
 
 void PenWidth(Gdiplus::REAL fWidth);
@@ -189,7 +193,7 @@ void PenWidth(Gdiplus::REAL fWidth);
 // the pen drawing them as wide as the transform makes it there.
 void Device(Gdiplus::GpGraphics* pGraphics, const char* lpszWhat, std::vector<Gdiplus::PointF> points,
             Gdiplus::GpPen* pPen = nullptr) {
-  ++g_nDrawings;
+  ++g_nCalls;
   Gdiplus::GpMatrix* pMatrix = nullptr;
   g_pReal->GdipCreateMatrix(&pMatrix);
   g_pReal->GdipGetWorldTransform(pGraphics, pMatrix);
@@ -207,6 +211,12 @@ void Device(Gdiplus::GpGraphics* pGraphics, const char* lpszWhat, std::vector<Gd
     g_outOfRange.push_back(szLine);
     return;
   }
+}
+// A call that draws: counted as a drawing, and checked as above.
+void Draw(Gdiplus::GpGraphics* pGraphics, const char* lpszWhat, std::vector<Gdiplus::PointF> points,
+          Gdiplus::GpPen* pPen = nullptr) {
+  ++g_nDrawings;
+  Device(pGraphics, lpszWhat, std::move(points), pPen);
 }
 std::vector<Gdiplus::PointF> Corners(Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) { return {Gdiplus::PointF(x, y), Gdiplus::PointF(x + cx, y + cy)}; }
 std::vector<Gdiplus::PointF> Floats(const Gdiplus::GpPoint* pPoints, INT n) {
@@ -230,48 +240,48 @@ Gdiplus::GpStatus WINGDIPAPI RecordPen2(Gdiplus::GpBrush* pBrush, Gdiplus::REAL 
   return g_pReal->GdipCreatePen2(pBrush, fWidth, unit, ppPen);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordLineI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, INT x1, INT y1, INT x2, INT y2) {
-  Device(g, "line", {Gdiplus::PointF(static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1)), Gdiplus::PointF(static_cast<Gdiplus::REAL>(x2), static_cast<Gdiplus::REAL>(y2))}, pPen);
+  Draw(g, "line", {Gdiplus::PointF(static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1)), Gdiplus::PointF(static_cast<Gdiplus::REAL>(x2), static_cast<Gdiplus::REAL>(y2))}, pPen);
   return g_pReal->GdipDrawLineI(g, pPen, x1, y1, x2, y2);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordLinesI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPoint* p, INT n) {
-  Device(g, "lines", Floats(p, n), pPen);
+  Draw(g, "lines", Floats(p, n), pPen);
   return g_pReal->GdipDrawLinesI(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordLines(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPointF* p, INT n) {
-  Device(g, "lines", std::vector<Gdiplus::PointF>(p, p + n), pPen);
+  Draw(g, "lines", std::vector<Gdiplus::PointF>(p, p + n), pPen);
   return g_pReal->GdipDrawLines(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillPolygonI(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, GDIPCONST Gdiplus::GpPoint* p, INT n, Gdiplus::GpFillMode m) {
-  Device(g, "polygon", Floats(p, n));
+  Draw(g, "polygon", Floats(p, n));
   return g_pReal->GdipFillPolygonI(g, b, p, n, m);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawPolygonI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPoint* p, INT n) {
-  Device(g, "polygon", Floats(p, n), pPen);
+  Draw(g, "polygon", Floats(p, n), pPen);
   return g_pReal->GdipDrawPolygonI(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillPolygon(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, GDIPCONST Gdiplus::GpPointF* p, INT n, Gdiplus::GpFillMode m) {
-  Device(g, "polygon", std::vector<Gdiplus::PointF>(p, p + n));
+  Draw(g, "polygon", std::vector<Gdiplus::PointF>(p, p + n));
   return g_pReal->GdipFillPolygon(g, b, p, n, m);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawPolygon(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::GpPointF* p, INT n) {
-  Device(g, "polygon", std::vector<Gdiplus::PointF>(p, p + n), pPen);
+  Draw(g, "polygon", std::vector<Gdiplus::PointF>(p, p + n), pPen);
   return g_pReal->GdipDrawPolygon(g, pPen, p, n);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillEllipse(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
-  Device(g, "ellipse", Corners(x, y, cx, cy));
+  Draw(g, "ellipse", Corners(x, y, cx, cy));
   return g_pReal->GdipFillEllipse(g, b, x, y, cx, cy);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawEllipse(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
-  Device(g, "ellipse", Corners(x, y, cx, cy), pPen);
+  Draw(g, "ellipse", Corners(x, y, cx, cy), pPen);
   return g_pReal->GdipDrawEllipse(g, pPen, x, y, cx, cy);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillRectangleI(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, INT x, INT y, INT cx, INT cy) {
-  Device(g, "rectangle",
+  Draw(g, "rectangle",
          Corners(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y), static_cast<Gdiplus::REAL>(cx), static_cast<Gdiplus::REAL>(cy)));
   return g_pReal->GdipFillRectangleI(g, b, x, y, cx, cy);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillRectangle(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
-  Device(g, "rectangle", Corners(x, y, cx, cy));
+  Draw(g, "rectangle", Corners(x, y, cx, cy));
   return g_pReal->GdipFillRectangle(g, b, x, y, cx, cy);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordSetClipRect(Gdiplus::GpGraphics* g, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy, Gdiplus::CombineMode mode) {
@@ -292,29 +302,29 @@ Gdiplus::GpStatus WINGDIPAPI RecordDeletePath(Gdiplus::GpPath* pPath) {
   return g_pReal->GdipDeletePath(pPath);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordFillPath(Gdiplus::GpGraphics* g, Gdiplus::GpBrush* b, Gdiplus::GpPath* pPath) {
-  Device(g, "path", g_paths[pPath]);
+  Draw(g, "path", g_paths[pPath]);
   return g_pReal->GdipFillPath(g, b, pPath);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawPath(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath) {
-  Device(g, "path", g_paths[pPath], pPen);
+  Draw(g, "path", g_paths[pPath], pPen);
   return g_pReal->GdipDrawPath(g, pPen, pPath);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawImageRectRect(Gdiplus::GpGraphics* g, Gdiplus::GpImage* pImage, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy, Gdiplus::REAL sx,
                                             Gdiplus::REAL sy, Gdiplus::REAL scx, Gdiplus::REAL scy, Gdiplus::GpUnit unit,
                                             GDIPCONST Gdiplus::GpImageAttributes* pAttributes, Gdiplus::DrawImageAbort abort,
                                             VOID* pData) {
-  Device(g, "picture", Corners(x, y, cx, cy));
+  Draw(g, "picture", Corners(x, y, cx, cy));
   return g_pReal->GdipDrawImageRectRect(g, pImage, x, y, cx, cy, sx, sy, scx, scy, unit, pAttributes, abort, pData);
 }
 Gdiplus::GpStatus WINGDIPAPI RecordDrawImageRect(Gdiplus::GpGraphics* g, Gdiplus::GpImage* pImage, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
-  Device(g, "picture", Corners(x, y, cx, cy));
+  Draw(g, "picture", Corners(x, y, cx, cy));
   return g_pReal->GdipDrawImageRect(g, pImage, x, y, cx, cy);
 }
 // A world transform as it is after the call: no element that is no
 // number, and its translation, where the origin of what is drawn lands,
 // within the device's range.
 void WorldTransform(Gdiplus::GpGraphics* g) {
-  ++g_nDrawings;
+  ++g_nCalls;
   Gdiplus::GpMatrix* pMatrix = nullptr;
   g_pReal->GdipCreateMatrix(&pMatrix);
   g_pReal->GdipGetWorldTransform(g, pMatrix);
@@ -342,7 +352,7 @@ Gdiplus::GpStatus WINGDIPAPI RecordTranslateWorldTransform(Gdiplus::GpGraphics* 
   return status;
 }
 Gdiplus::GpStatus WINGDIPAPI RecordSetPenDashArray(Gdiplus::GpPen* pPen, GDIPCONST Gdiplus::REAL* pDashes, INT n) {
-  ++g_nDrawings;
+  ++g_nCalls;
   for (INT i = 0; i < n; ++i) {
     if (std::isfinite(pDashes[i])) continue;
     char szLine[80];
@@ -355,11 +365,42 @@ Gdiplus::GpStatus WINGDIPAPI RecordSetPenDashArray(Gdiplus::GpPen* pPen, GDIPCON
 Gdiplus::GpStatus WINGDIPAPI RecordDrawString(Gdiplus::GpGraphics* g, GDIPCONST WCHAR* s, INT n, GDIPCONST Gdiplus::GpFont* f,
                                      GDIPCONST Gdiplus::RectF* pLayout, GDIPCONST Gdiplus::GpStringFormat* pFormat,
                                      GDIPCONST Gdiplus::GpBrush* b) {
-  Device(g, "text", Corners(pLayout->X, pLayout->Y, pLayout->Width, pLayout->Height));
+  Draw(g, "text", Corners(pLayout->X, pLayout->Y, pLayout->Width, pLayout->Height));
   return g_pReal->GdipDrawString(g, s, n, f, pLayout, pFormat, b);
 }
 
 }  // namespace
+
+namespace {
+const KTPMarkupGdiPlusFunctions* g_pClipReal = nullptr;
+SIZE g_szClipSurface = {};
+
+Gdiplus::GpStatus WINGDIPAPI SurfaceClipBounds(Gdiplus::GpGraphics* pGraphics, Gdiplus::GpRectF* pBounds) {
+  Gdiplus::GpMatrix* pMatrix = nullptr;
+  if (g_pClipReal->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok) return Gdiplus::GenericError;
+  Gdiplus::REAL m[6] = {};
+  g_pClipReal->GdipGetWorldTransform(pGraphics, pMatrix);
+  g_pClipReal->GdipGetMatrixElements(pMatrix, m);
+  g_pClipReal->GdipDeleteMatrix(pMatrix);
+  const double l = (0.0 - m[4]) / m[0], t = (0.0 - m[5]) / m[3];
+  const double r = (g_szClipSurface.cx - m[4]) / static_cast<double>(m[0]);
+  const double b = (g_szClipSurface.cy - m[5]) / static_cast<double>(m[3]);
+  *pBounds = Gdiplus::RectF(static_cast<Gdiplus::REAL>(l), static_cast<Gdiplus::REAL>(t),
+                            static_cast<Gdiplus::REAL>(r - l), static_cast<Gdiplus::REAL>(b - t));
+  return Gdiplus::Ok;
+}
+}  // namespace
+
+CSurfaceClipBounds::CSurfaceClipBounds(int cx, int cy) {
+  g_pClipReal = KTPMarkupGetGdiPlus();
+  if (!g_pClipReal) return;
+  g_szClipSurface = SIZE{cx, cy};
+  m_table = *g_pClipReal;
+  m_table.GdipGetVisibleClipBounds = SurfaceClipBounds;
+  m_pSeam = std::make_unique<CKTPMarkupGdiPlusOverride>(&m_table);
+}
+
+CSurfaceClipBounds::~CSurfaceClipBounds() = default;
 
 SystemRecord RecordGdi(int cx, int cy, const std::function<void(HDC)>& draw) {
   SystemRecord record;
@@ -415,6 +456,7 @@ SystemRecord RecordGdiPlus(int cx, int cy, const std::function<void(HDC)>& draw)
   recording.GdipTranslateWorldTransform = RecordTranslateWorldTransform;
   recording.GdipSetPenDashArray = RecordSetPenDashArray;
   g_outOfRange.clear();
+  g_nCalls = 0;
   g_nDrawings = 0;
   {
     CKTPMarkupGdiPlusOverride seam(&recording);
@@ -423,7 +465,7 @@ SystemRecord RecordGdiPlus(int cx, int cy, const std::function<void(HDC)>& draw)
   }
   g_paths.clear();
   record.outOfRange = g_outOfRange;
-  record.nCalls = g_nDrawings;
+  record.nCalls = g_nCalls;
   record.nDrawings = g_nDrawings;
   return record;
 }

@@ -19,8 +19,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
 
 namespace markup_render_test {
 
@@ -31,7 +34,8 @@ struct SystemRecord {
   std::vector<std::string> outOfRange;
   int nCalls = 0;  // records read, or GDI+ calls recorded
   // The calls that drew (a metafile's records of drawing: not its header
-  // and end, origins, clips or pens), so that a test can tell that the
+  // and end, origins, clips or pens; GDI+'s drawing calls: not its world
+  // transforms, clips or dash patterns), so that a test can tell that the
   // recorder saw what it was to check.
   int nDrawings = 0;
 };
@@ -41,5 +45,27 @@ SystemRecord RecordGdi(int cx, int cy, const std::function<void(HDC)>& draw);
 // draw() draws on a memory DC of cx by cy while the recording table is in
 // force; SKIPPED (nCalls -1) when GDI+ does not run.
 SystemRecord RecordGdiPlus(int cx, int cy, const std::function<void(HDC)>& draw);
+
+// Wine's GDI+ answers the visible clip's bounds in whole world units (a GDI
+// region in world coordinates measures them): once a unit is wider than the
+// surface the box is empty and the back end draws nothing, and short of that
+// its edges may lie up to a unit inside what shows. While this lives, the
+// table in force answers them with the surface (0, 0, cx, cy) mapped back
+// through the world transform in doubles (scale and translation only, as
+// the bounds tests set them); RecordGdiPlus started inside it records
+// through it. One at a time, on the drawing thread; Ready() is false when
+// GDI+ does not run.
+class CSurfaceClipBounds {
+ public:
+  CSurfaceClipBounds(int cx, int cy);
+  ~CSurfaceClipBounds();
+  CSurfaceClipBounds(const CSurfaceClipBounds&) = delete;
+  CSurfaceClipBounds& operator=(const CSurfaceClipBounds&) = delete;
+  bool Ready() const { return m_pSeam != nullptr; }
+
+ private:
+  KTPMarkupGdiPlusFunctions m_table = {};
+  std::unique_ptr<CKTPMarkupGdiPlusOverride> m_pSeam;
+};
 
 }  // namespace markup_render_test

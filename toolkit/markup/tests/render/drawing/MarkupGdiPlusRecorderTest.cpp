@@ -1,8 +1,10 @@
 // The GDI+ recorder of testkit's MarkupSystemRecorder.h, given calls made
 // straight to GDI+ through the table in force: a call past the device's
 // range is reported, naming what it drew, and one within it is counted and
-// not reported. A bounds test that reads no finding from a recorder that
-// missed a call would pass whatever reached GDI+.
+// not reported; only calls that draw count as drawings. A bounds test that
+// reads no finding from a recorder that missed a call would pass whatever
+// reached GDI+, and one that counted its own world transform as a drawing
+// would pass when nothing was drawn.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,6 +36,7 @@ struct RecorderRow {
   const char* name;
   std::function<void(const Calls&)> call;
   const char* finding;  // a part of the line reported, or NULL for none
+  bool bDraws;          // counted as a drawing
 };
 
 void SetTransform(const Calls& c, Gdiplus::REAL fScale, Gdiplus::REAL dx) {
@@ -46,22 +49,22 @@ void SetTransform(const Calls& c, Gdiplus::REAL fScale, Gdiplus::REAL dx) {
 TEST(MarkupGdiPlusRecorder, ReportsEachCallPastTheDevicesRange) {
   const RecorderRow rows[] = {
       {"a rectangle within the range",
-       [](const Calls& c) { c.api.GdipFillRectangleI(c.pGraphics, c.pBrush, 10, 10, 20, 20); }, nullptr},
+       [](const Calls& c) { c.api.GdipFillRectangleI(c.pGraphics, c.pBrush, 10, 10, 20, 20); }, nullptr, true},
       {"a rectangle in ints", [](const Calls& c) { c.api.GdipFillRectangleI(c.pGraphics, c.pBrush, 10, 10, 300000000, 20); },
-       "rectangle at"},
+       "rectangle at", true},
       {"a rectangle in floats", [](const Calls& c) { c.api.GdipFillRectangle(c.pGraphics, c.pBrush, kFar, 0, 10, 10); },
-       "rectangle at"},
+       "rectangle at", true},
       {"a world transform translated there",
        [](const Calls& c) {
          SetTransform(c, 1, 0);
          c.api.GdipTranslateWorldTransform(c.pGraphics, kFar, 0, Gdiplus::MatrixOrderPrepend);
        },
-       "world transform moved to"},
+       "world transform moved to", false},
       {"a world transform set there",
-       [](const Calls& c) { SetTransform(c, 1, kFar); }, "world transform moved to"},
+       [](const Calls& c) { SetTransform(c, 1, kFar); }, "world transform moved to", false},
       {"a clip in floats",
        [](const Calls& c) { c.api.GdipSetClipRect(c.pGraphics, -kFar, 0, 10, 10, Gdiplus::CombineModeIntersect); },
-       "clip at"},
+       "clip at", false},
       {"a picture",
        [](const Calls& c) {
          Gdiplus::GpBitmap* pBitmap = nullptr;
@@ -69,19 +72,19 @@ TEST(MarkupGdiPlusRecorder, ReportsEachCallPastTheDevicesRange) {
          c.api.GdipDrawImageRect(c.pGraphics, pBitmap, 0, kFar, 10, 10);
          c.api.GdipDisposeImage(pBitmap);
        },
-       "picture at"},
+       "picture at", true},
       {"a pen the world transform widens",
        [](const Calls& c) {
          SetTransform(c, 1e7f, 0);
          c.api.GdipDrawLineI(c.pGraphics, c.pPen, 0, 0, 0, 0);
        },
-       "a pen 2e+07 wide"},
+       "a pen 2e+07 wide", true},
       {"a dash that is no number",
        [](const Calls& c) {
          const Gdiplus::REAL dashes[] = {std::numeric_limits<Gdiplus::REAL>::infinity(), 1};
          c.api.GdipSetPenDashArray(c.pPen, dashes, 2);
        },
-       "a dash inf long"},
+       "a dash inf long", false},
   };
   for (const RecorderRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -101,6 +104,7 @@ TEST(MarkupGdiPlusRecorder, ReportsEachCallPastTheDevicesRange) {
     });
     if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
     EXPECT_GT(record.nCalls, 0) << "the call was not recorded";
+    EXPECT_EQ(row.bDraws, record.nDrawings > 0) << record.nDrawings << " drawings";
     if (!row.finding) {
       for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
       continue;

@@ -1,13 +1,17 @@
 // The GDI+ back end under world transforms of any finite scale: what it
 // hands GDI+ (recorded by testkit's MarkupSystemRecorder.h) stays within the
 // device's range, the reach past the clip, the margin of a cut and a pen's
-// spread counted in device pixels at the scale in force.
+// spread counted in device pixels at the scale in force; an outline too
+// wide for GDI+ lies where its circle does, row by row.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <gdiplus.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +20,7 @@
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
 #include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
+#include "toolkit/markup/render/paths/KTPMarkupPathData.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 #include "toolkit/markup/tests/testkit/MarkupSystemRecorder.h"
@@ -26,27 +31,6 @@ namespace gdiplus_bounds_test {
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
-
-// Wine's GDI+ answers the visible clip's bounds in world units with an
-// empty or meaningless box once the world transform scales by about 10^6 or
-// 10^-6, and nothing is drawn: the test stands in with the surface's box
-// mapped back through the world transform in doubles.
-const KTPMarkupGdiPlusFunctions* g_pWine = nullptr;
-
-Gdiplus::GpStatus WINGDIPAPI SurfaceClipBounds(Gdiplus::GpGraphics* pGraphics, Gdiplus::GpRectF* pBounds) {
-  Gdiplus::GpMatrix* pMatrix = nullptr;
-  if (g_pWine->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok) return Gdiplus::GenericError;
-  Gdiplus::REAL m[6] = {};
-  g_pWine->GdipGetWorldTransform(pGraphics, pMatrix);
-  g_pWine->GdipGetMatrixElements(pMatrix, m);
-  g_pWine->GdipDeleteMatrix(pMatrix);
-  // Scale and translation only, as this test sets them.
-  const double l = (0.0 - m[4]) / m[0], t = (0.0 - m[5]) / m[3];
-  const double r = (kWidth - m[4]) / static_cast<double>(m[0]), b = (kHeight - m[5]) / static_cast<double>(m[3]);
-  *pBounds = Gdiplus::RectF(static_cast<Gdiplus::REAL>(l), static_cast<Gdiplus::REAL>(t),
-                            static_cast<Gdiplus::REAL>(r - l), static_cast<Gdiplus::REAL>(b - t));
-  return Gdiplus::Ok;
-}
 
 // The drawing's transform scaled by the factor, as a render transform
 // sets it.
@@ -64,12 +48,9 @@ TEST(MarkupGdiPlusBounds, AnyFiniteScaleHandsGdiPlusNothingPastTheDevicesRange) 
   stroke.nThickness = 2;
   stroke.pBrush = pRed;
   const Gdiplus::PointF zigzag[] = {{0, 0}, {10, 10}, {20, 0}};
-  g_pWine = KTPMarkupGetGdiPlus();
-  if (!g_pWine) GTEST_SKIP() << "GDI+ does not run";
-  KTPMarkupGdiPlusFunctions standIn = *g_pWine;
-  standIn.GdipGetVisibleClipBounds = SurfaceClipBounds;
-  CKTPMarkupGdiPlusOverride seam(&standIn);
-  int nCalls = 0;
+  // Wine has no clip bounds at these scales (MarkupSystemRecorder.h).
+  CSurfaceClipBounds clipBounds(kWidth, kHeight);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
   for (const Gdiplus::REAL fScale : {1e30f, 1e10f, 1e-30f}) {
     SCOPED_TRACE(std::to_string(fScale));
     const SystemRecord record = RecordGdiPlus(kWidth, kHeight, [&](HDC hDC) {
@@ -87,10 +68,10 @@ TEST(MarkupGdiPlusBounds, AnyFiniteScaleHandsGdiPlusNothingPastTheDevicesRange) 
       pContext->Release();
     });
     if (record.nCalls < 0) GTEST_SKIP() << "GDI+ does not run";
-    nCalls += record.nCalls;
+    // The scale's own world transform is no drawing.
+    EXPECT_GT(record.nDrawings, 0) << "nothing was drawn";
     for (const std::string& line : record.outOfRange) ADD_FAILURE() << line;
   }
-  EXPECT_GT(nCalls, 0) << "nothing was recorded";
   pRed->Release();
 }
 
@@ -99,8 +80,8 @@ TEST(MarkupGdiPlusBounds, AnyFiniteScaleHandsGdiPlusNothingPastTheDevicesRange) 
 // ellipse is not filled). Wine's GDI+ ends the process outlining some
 // ellipses this wide itself (render/drawing/MarkupRenderHostileTest.cpp
 // draws one in a child process): it gets them cut down and flattened. (The
-// clip's bounds come from the stand-in above, which Wine cannot read at the
-// larger scale.)
+// clip's bounds come from testkit's stand-in: Wine has none at the larger
+// scale.)
 TEST(MarkupGdiPlusBounds, AnEllipseWiderThanGdiPlusOutlinesShowsItsArc) {
   CKTPMarkupSolidColorBrush* pRed = new CKTPMarkupSolidColorBrush(RGB(255, 0, 0));
   const struct {
@@ -118,11 +99,9 @@ TEST(MarkupGdiPlusBounds, AnEllipseWiderThanGdiPlusOutlinesShowsItsArc) {
       {"46 units scaled by 1,000", 1000.0f, RECT{-23, 0, 23, 46}, 1,
        {{{1, 1}, 0xFF0000}, {{100, 50}, 0xFF0000}, {{198, 98}, 0xFF0000}}},
   };
-  g_pWine = KTPMarkupGetGdiPlus();
-  if (!g_pWine) GTEST_SKIP() << "GDI+ does not run";
-  KTPMarkupGdiPlusFunctions standIn = *g_pWine;
-  standIn.GdipGetVisibleClipBounds = SurfaceClipBounds;
-  CKTPMarkupGdiPlusOverride seam(&standIn);
+  // Wine has no clip bounds at these scales (MarkupSystemRecorder.h).
+  CSurfaceClipBounds clipBounds(kWidth, kHeight);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     CKTPMarkupStrokeStyle stroke;
@@ -138,6 +117,108 @@ TEST(MarkupGdiPlusBounds, AnEllipseWiderThanGdiPlusOutlinesShowsItsArc) {
     pContext->Release();
     for (const auto& sample : row.samples)
       EXPECT_EQ(sample.second, surface.Pixel(sample.first.x, sample.first.y)) << sample.first.x << "," << sample.first.y;
+  }
+  pRed->Release();
+}
+
+// The drawing's transform scaled by the factor and then moved by (dx, dy)
+// device pixels.
+void Place(CKTPMarkupDrawingContext& dc, Gdiplus::REAL fScale, Gdiplus::REAL dx, Gdiplus::REAL dy) {
+  std::unique_ptr<CKTPMarkupTransformationMatrix> pMatrix(dc.GetTransformationMatrix());
+  auto* pGdiPlus = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusTransformationMatrix, pMatrix.get());
+  ASSERT_NE(pGdiPlus, nullptr);
+  pGdiPlus->GetFunctions()->GdipTranslateMatrix(pGdiPlus->GetMatrix(), dx, dy, Gdiplus::MatrixOrderPrepend);
+  pGdiPlus->GetFunctions()->GdipScaleMatrix(pGdiPlus->GetMatrix(), fScale, fScale, Gdiplus::MatrixOrderPrepend);
+  dc.SetTransformationMatrix(pMatrix.get());
+}
+
+// A circle of radius r around (cx, cy) as four cubic quarters, as the
+// ellipse's own outline is made.
+CKTPMarkupPathData* CirclePath(float cx, float cy, float r) {
+  const float k = 0.5522847498f * r;
+  const MARKUP_POINTF points[] = {{cx + r, cy},     {cx + r, cy + k}, {cx + k, cy + r}, {cx, cy + r},
+                                  {cx - k, cy + r}, {cx - r, cy + k}, {cx - r, cy},     {cx - r, cy - k},
+                                  {cx - k, cy - r}, {cx, cy - r},     {cx + k, cy - r}, {cx + r, cy - k},
+                                  {cx + r, cy}};
+  BYTE types[13] = {ktpMarkupPathPointStart};
+  for (int i = 1; i < 13; ++i) types[i] = ktpMarkupPathPointBezier;
+  types[12] |= ktpMarkupPathPointCloseSubpath;
+  return new CKTPMarkupPathData(points, types, 13);
+}
+
+// A circle 200 units across with an outline one unit thick (an ellipse, and
+// the same outline as a path), scaled so that its left arc crosses the
+// surface: each row's band of red starts and ends where the outline's two
+// edges cross the row, within two pixels (anti-aliasing; Wine's GDI+
+// flattens an ellipse it outlines itself to about a pixel and a half; the
+// cubic quarters depart from the circle by under half a pixel this near the
+// arc's middle). Scaled by 50 the ellipse is one GDI+ outlines whole; from
+// 100 on (20,000 pixels across), and the path at 1,000 (far past the clip),
+// the back end cuts the outline down and flattens it, and it must still
+// lie where the circle does, in one smooth arc. (The clip's bounds come
+// from testkit's stand-in: Wine has none at 1,000.)
+TEST(MarkupGdiPlusBounds, AWideCirclesOutlineLiesWhereTheCircleDoesInEveryRow) {
+  constexpr int kCx = 400;
+  constexpr int kCy = 300;
+  constexpr double kLeft = 100.0;  // where the arc's middle lies, in device pixels
+  constexpr double kMiddle = 150.0;
+  CKTPMarkupSolidColorBrush* pRed = new CKTPMarkupSolidColorBrush(RGB(255, 0, 0));
+  CKTPMarkupStrokeStyle stroke;
+  stroke.nThickness = 1;
+  stroke.pBrush = pRed;
+  CKTPMarkupAutoPtr<CKTPMarkupPathData> pCircle(CirclePath(100.0f, 100.0f, 99.5f));
+  const struct {
+    const char* name;
+    double dScale;
+    bool bPath;
+  } rows[] = {
+      {"an ellipse scaled by 50", 50.0, false},
+      {"an ellipse scaled by 100", 100.0, false},
+      {"an ellipse scaled by 1,000", 1000.0, false},
+      {"a path scaled by 100", 100.0, true},
+      {"a path scaled by 1,000", 1000.0, true},
+  };
+  CSurfaceClipBounds clipBounds(kCx, kCy);
+  if (!clipBounds.Ready()) GTEST_SKIP() << "GDI+ does not run";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Surface surface(kCx, kCy);
+    CKTPMarkupContext* pContext = MakeContext(Backend::GdiPlus);
+    {
+      CKTPMarkupDrawingContext dc(pContext, surface.Get());
+      // The circle's box (0, 0, 200, 200) with its left edge at kLeft and
+      // its middle row at kMiddle.
+      Place(dc, static_cast<Gdiplus::REAL>(row.dScale), static_cast<Gdiplus::REAL>(kLeft),
+            static_cast<Gdiplus::REAL>(kMiddle - 100.0 * row.dScale));
+      if (row.bPath)
+        dc.DrawPath(pCircle.Get(), &stroke, nullptr);
+      else
+        dc.DrawEllipse(RECT{0, 0, 200, 200}, &stroke, nullptr);
+    }
+    pContext->Release();
+    const double cx = kLeft + 100.0 * row.dScale, rOuter = 100.0 * row.dScale, rInner = 99.0 * row.dScale;
+    int nWrong = 0;
+    std::string wrong;
+    for (int y = 0; y < kCy; ++y) {
+      const double dy = y + 0.5 - kMiddle;
+      const double xOuter = cx - std::sqrt(rOuter * rOuter - dy * dy);
+      const double xInner = std::min(static_cast<double>(kCx), cx - std::sqrt(rInner * rInner - dy * dy));
+      // Red where more than half the pixel is covered.
+      auto covered = [&](int x) { return ((surface.Pixel(x, y) >> 8) & 0xFF) < 0x80; };
+      int xStart = 0;
+      while (xStart < kCx && !covered(xStart)) ++xStart;
+      int xEnd = xStart;
+      while (xEnd < kCx && covered(xEnd)) ++xEnd;
+      if (std::fabs(xStart - xOuter) <= 2.0 && std::fabs(xEnd - xInner) <= 2.0) continue;
+      if (++nWrong <= 4) {
+        char szLine[120];
+        std::snprintf(szLine, sizeof(szLine), "row %d: red %d to %d, the outline %.1f to %.1f; ", y, xStart, xEnd,
+                      xOuter, xInner);
+        wrong += szLine;
+      }
+    }
+    EXPECT_EQ(0, nWrong) << wrong;
+    surface.SaveForViewing(row.name);
   }
   pRed->Release();
 }

@@ -781,6 +781,30 @@ TEST(MarkupGdiPlusIcons, VectorIconsRenderIntoTheirRectangle) {
   EXPECT_EQ(kWhite, surface.Pixel(8, 25));
 }
 
+// A vector icon drawn where floats no longer hold every whole pixel (3 and
+// an odd number past 2^25): the icon puts back the world transform it
+// found, and the square drawn after it, back in view, starts on pixel 3.
+TEST(MarkupGdiPlusIcons, WhatIsDrawnAfterAFarVectorIconLandsOnItsPixel) {
+  constexpr LONG kFar = 33554434;
+  Surface surface(30, 30);
+  CKTPImageManagerIcon icon(5, nullptr, 16, 16);
+  ASSERT_NO_FATAL_FAILURE(LoadLeftHalfBlueVectorIcon(icon));
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pRed(new CKTPMarkupSolidColorBrush(RGB(255, 0, 0)));
+  {
+    CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+    ASSERT_NE(nullptr, GdiPlusOf(dc));
+    dc.OffsetViewport(POINT{3, 3});
+    dc.OffsetViewport(POINT{kFar, 0});
+    dc.GetDeviceContext()->DrawIcon(&icon, RECT{0, 0, 16, 16});
+    dc.OffsetViewport(POINT{-kFar, 0});
+    dc.FillRectangle(RECT{0, 0, 10, 10}, pRed);
+  }
+  EXPECT_EQ(kWhite, surface.Pixel(2, 5));
+  EXPECT_EQ(0xFF0000u, surface.Pixel(3, 5));
+  EXPECT_EQ(0xFF0000u, surface.Pixel(12, 5));
+  EXPECT_EQ(kWhite, surface.Pixel(13, 5));
+}
+
 TEST(MarkupGdiPlusIcons, ConversionRefusesWhatItCannotReadOrHold) {
   Surface surface(10, 10);
   CKTPMarkupDrawingContext dc(nullptr, surface.Get());
