@@ -11,6 +11,7 @@
 
 #include "platform/parallel/ParallelFor.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/images/KTPSvgParser.h"
 
 namespace {
 
@@ -218,9 +219,20 @@ BOOL CKTPSvgImage::Parse(char* lpszText, int nUnit) {
 }
 
 BOOL CKTPSvgImage::ParseChecked(char* lpszText, int nUnit) {
+  if (!lpszText) {
+    Reset();
+    return FALSE;
+  }
+  unsigned long long nComparisons = 0;
+  NSVGimage* pImage = KTPParseSvg(lpszText, UnitText(nUnit), 96.0f, kKTPSvgMaxGradientLookups, &nComparisons);
+  if (nComparisons > kKTPSvgMaxGradientLookups) {
+    // A limit the text passed, found while parsing: refused as those found
+    // before it are, keeping what the object held.
+    if (pImage) nsvgDelete(pImage);
+    m_nRefusal = ktpSvgTooManyGradientLookups;
+    return FALSE;
+  }
   Reset();
-  if (!lpszText) return FALSE;
-  NSVGimage* pImage = nsvgParse(lpszText, UnitText(nUnit), 96.0f);
   if (!pImage) return FALSE;
   // A document without a usable size cannot be scaled to any target,
   // the rasteriser's work grows with the square of the edges a scanline

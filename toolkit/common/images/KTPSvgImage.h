@@ -7,9 +7,10 @@
 //
 // Hostile input fails cleanly. Before the parser sees a text, the text is
 // held to the limits of KTPSvgLimits.h (its size, elements, attributes,
-// nesting, gradients and gradient stops), which keep the parser's time
-// short; a text that passes one is refused, GetRefusal names the limit, and
-// the object keeps what it held. After parsing, documents with an empty,
+// nesting and gradient stops), and while the parser works, its gradient
+// look-ups to theirs (KTPSvgParser.h); they keep the parser's time short. A
+// text that passes one is refused, GetRefusal names the limit, and the
+// object keeps what it held. After parsing, documents with an empty,
 // negative or non-finite size, more than kMaxPathPoints path points, or
 // any number (a coordinate, width, opacity, gradient transform, focus or
 // stop offset) that is not finite or beyond kMaxCoordinate in magnitude
@@ -73,8 +74,8 @@ class CKTPSvgImage {
  private:
   void DropRaster();
   // Every text reaches the parser through ParseChecked, after Refuse has
-  // held it to the limits (and recorded the refusal); a refused text leaves
-  // the object as it was.
+  // held it to the limits (and recorded the refusal); ParseChecked holds the
+  // parse to the look-ups' limit. A refused text leaves the object as it was.
   BOOL RefuseSize(ULONGLONG cbText);
   BOOL Refuse(const char* lpszText, SIZE_T cbText);
   BOOL ParseChecked(char* lpszText, int nUnit);
