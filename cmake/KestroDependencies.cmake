@@ -47,16 +47,13 @@ target_link_libraries(kestro_png PUBLIC kestro::zlib)
 kestro_third_party(kestro_png)
 add_library(kestro::png ALIAS kestro_png)
 
-# nanosvg: header-only; one translation unit carries the implementation.
-set(_nsvg_gen "${CMAKE_BINARY_DIR}/third_party/nanosvg")
-file(WRITE "${_nsvg_gen}/nanosvg_impl.c.in"
-  "#include <stdio.h>\n#include <string.h>\n#include <math.h>\n"
-  "#define NANOSVG_IMPLEMENTATION\n#include \"nanosvg.h\"\n"
-  "#define NANOSVGRAST_IMPLEMENTATION\n#include \"nanosvgrast.h\"\n")
-configure_file("${_nsvg_gen}/nanosvg_impl.c.in" "${_nsvg_gen}/nanosvg_impl.c" COPYONLY)
-add_library(kestro_nanosvg STATIC "${_nsvg_gen}/nanosvg_impl.c")
+# nanosvg: header-only. Our one translation unit compiles its implementation
+# (and counts the parser's gradient look-ups as it makes them); the headers
+# stay as Debian ships them, and their warnings are not ours to fix.
+add_library(kestro_nanosvg STATIC "${PROJECT_SOURCE_DIR}/toolkit/common/images/KTPSvgParser.c")
 target_include_directories(kestro_nanosvg SYSTEM PUBLIC "${KESTRO_SRC}/wxwidgets3.2.tree/3rdparty/nanosvg/src")
-kestro_third_party(kestro_nanosvg)
+target_include_directories(kestro_nanosvg PRIVATE "${PROJECT_SOURCE_DIR}")
+set_target_properties(kestro_nanosvg PROPERTIES FOLDER third_party)
 add_library(kestro::nanosvg ALIAS kestro_nanosvg)
 
 # Boost 1.81: merged headers, and Filesystem compiled from its sources.

@@ -11,6 +11,7 @@
 
 #include "platform/parallel/ParallelFor.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/images/KTPSvgParser.h"
 
 namespace {
 
@@ -73,6 +74,19 @@ bool UsableNumbers(NSVGimage* pImage) {
         return false;
   }
   return true;
+}
+
+// The parser reads a paint's id up to its ')' or 63 characters, on past the
+// end of the value, and of the text when its last tag ends inside the id:
+// every text it is given is a copy of ours followed by that many NULs.
+constexpr size_t kParserOverread = 64;
+
+char* CopyForParser(const char* pText, size_t cbText) {
+  char* pCopy = static_cast<char*>(std::malloc(cbText + kParserOverread));
+  if (!pCopy) return nullptr;
+  std::memcpy(pCopy, pText, cbText);
+  std::memset(pCopy + cbText, 0, kParserOverread);
+  return pCopy;
 }
 
 bool UsableExtent(float extent) {
@@ -188,7 +202,7 @@ BOOL CKTPSvgImage::LoadFromStream(IStream* pStream, int nUnit) {
   // Its size before a copy is made, the rest once it is read.
   if (FAILED(pStream->Stat(&stat, STATFLAG_NONAME)) || RefuseSize(stat.cbSize.QuadPart)) return FALSE;
   const ULONG nSize = static_cast<ULONG>(stat.cbSize.QuadPart);
-  char* pText = static_cast<char*>(std::calloc(static_cast<size_t>(nSize) + 1, 1));
+  char* pText = static_cast<char*>(std::calloc(static_cast<size_t>(nSize) + kParserOverread, 1));
   if (!pText) return FALSE;
   ULONG nRead = 0;
   BOOL bResult = FALSE;
@@ -202,25 +216,40 @@ BOOL CKTPSvgImage::LoadFromMemory(const char* lpszText, UINT nLength, int nUnit)
   m_nRefusal = ktpSvgWithinLimits;
   // The caller's bytes are checked, before a copy is made.
   if (!lpszText || nLength == 0 || Refuse(lpszText, nLength)) return FALSE;
-  char* pText = static_cast<char*>(std::malloc(static_cast<size_t>(nLength) + 1));
+  char* pText = CopyForParser(lpszText, nLength);
   if (!pText) return FALSE;
-  std::memcpy(pText, lpszText, nLength);
-  pText[nLength] = '\0';
   const BOOL bResult = ParseChecked(pText, nUnit);
   std::free(pText);
   return bResult;
 }
 
-BOOL CKTPSvgImage::Parse(char* lpszText, int nUnit) {
+BOOL CKTPSvgImage::Parse(const char* lpszText, int nUnit) {
   m_nRefusal = ktpSvgWithinLimits;
-  if (lpszText && Refuse(lpszText, strnlen(lpszText, kMaxTextBytes + 1))) return FALSE;
-  return ParseChecked(lpszText, nUnit);
+  if (!lpszText) return ParseChecked(nullptr, nUnit);
+  const size_t cbText = strnlen(lpszText, kMaxTextBytes + 1);
+  if (Refuse(lpszText, cbText)) return FALSE;
+  char* pText = CopyForParser(lpszText, cbText);
+  if (!pText) return FALSE;
+  const BOOL bResult = ParseChecked(pText, nUnit);
+  std::free(pText);
+  return bResult;
 }
 
 BOOL CKTPSvgImage::ParseChecked(char* lpszText, int nUnit) {
+  if (!lpszText) {
+    Reset();
+    return FALSE;
+  }
+  unsigned long long nComparisons = 0;
+  NSVGimage* pImage = KTPParseSvg(lpszText, UnitText(nUnit), 96.0f, kKTPSvgMaxGradientLookups, &nComparisons);
+  if (nComparisons > kKTPSvgMaxGradientLookups) {
+    // A limit the text passed, found while parsing: refused as those found
+    // before it are, keeping what the object held.
+    if (pImage) nsvgDelete(pImage);
+    m_nRefusal = ktpSvgTooManyGradientLookups;
+    return FALSE;
+  }
   Reset();
-  if (!lpszText) return FALSE;
-  NSVGimage* pImage = nsvgParse(lpszText, UnitText(nUnit), 96.0f);
   if (!pImage) return FALSE;
   // A document without a usable size cannot be scaled to any target,
   // the rasteriser's work grows with the square of the edges a scanline

@@ -7,9 +7,10 @@
 //
 // Hostile input fails cleanly. Before the parser sees a text, the text is
 // held to the limits of KTPSvgLimits.h (its size, elements, attributes,
-// nesting, gradients and gradient stops), which keep the parser's time
-// short; a text that passes one is refused, GetRefusal names the limit, and
-// the object keeps what it held. After parsing, documents with an empty,
+// nesting and gradient stops), and while the parser works, its gradient
+// look-ups to theirs (KTPSvgParser.h); they keep the parser's time short. A
+// text that passes one is refused, GetRefusal names the limit, and the
+// object keeps what it held. After parsing, documents with an empty,
 // negative or non-finite size, more than kMaxPathPoints path points, or
 // any number (a coordinate, width, opacity, gradient transform, focus or
 // stop offset) that is not finite or beyond kMaxCoordinate in magnitude
@@ -47,8 +48,10 @@ class CKTPSvgImage {
   BOOL LoadFromStream(IStream* pStream, int nUnit);
   // The text is the document in a multibyte form; every byte is kept.
   BOOL LoadFromMemory(const char* lpszText, UINT nLength, int nUnit);
-  // Parses in place: the parser may change the text.
-  BOOL Parse(char* lpszText, int nUnit);
+  // The text up to its NUL. The parser works on a copy, which it may read
+  // past the text's end (KTPSvgImage.cpp says how far); the caller's text
+  // is read no further than its NUL and left as it is.
+  BOOL Parse(const char* lpszText, int nUnit);
   // The limit the last load's text passed, ktpSvgWithinLimits when it
   // passed none (KTPSvgLimitText gives it as a line of text).
   KTPSvgLimit GetRefusal() const { return m_nRefusal; }
@@ -72,9 +75,10 @@ class CKTPSvgImage {
 
  private:
   void DropRaster();
-  // Every text reaches the parser through ParseChecked, after Refuse has
-  // held it to the limits (and recorded the refusal); a refused text leaves
-  // the object as it was.
+  // Every text reaches the parser through ParseChecked, in a copy of ours,
+  // after Refuse has held it to the limits (and recorded the refusal);
+  // ParseChecked holds the parse to the look-ups' limit. A refused text
+  // leaves the object as it was.
   BOOL RefuseSize(ULONGLONG cbText);
   BOOL Refuse(const char* lpszText, SIZE_T cbText);
   BOOL ParseChecked(char* lpszText, int nUnit);

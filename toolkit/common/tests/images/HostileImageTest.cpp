@@ -4,7 +4,9 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/file/MemFile.h"
 #include "toolkit/common/images/KTPGraphicBitmapPng.h"
@@ -263,6 +265,58 @@ TEST(HostileImage, SvgNonFiniteNumbersAreRefused) {
       EXPECT_EQ(pixels[0], 0);
       EXPECT_EQ(pixels[1], 255);
       EXPECT_EQ(pixels[2], 0);
+    }
+  }
+}
+
+namespace {
+
+// A text and its NUL placed so that the byte after the NUL is a no-access
+// page: a read past the text's end faults at once.
+class CGuardedText {
+ public:
+  explicit CGuardedText(const std::string& text) {
+    SYSTEM_INFO info{};
+    ::GetSystemInfo(&info);
+    const size_t nPage = info.dwPageSize;
+    const size_t nBody = (text.size() + 1 + nPage - 1) / nPage * nPage;
+    m_pBase = static_cast<char*>(::VirtualAlloc(nullptr, nBody + nPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (!m_pBase) return;
+    DWORD nOld = 0;
+    ::VirtualProtect(m_pBase + nBody, nPage, PAGE_NOACCESS, &nOld);
+    m_pText = m_pBase + nBody - text.size() - 1;
+    std::memcpy(m_pText, text.c_str(), text.size() + 1);
+  }
+  ~CGuardedText() {
+    if (m_pBase) ::VirtualFree(m_pBase, 0, MEM_RELEASE);
+  }
+  CGuardedText(const CGuardedText&) = delete;
+  CGuardedText& operator=(const CGuardedText&) = delete;
+  char* Get() const { return m_pText; }
+
+ private:
+  char* m_pBase = nullptr;
+  char* m_pText = nullptr;
+};
+
+}  // namespace
+
+// The parser reads a paint's id up to its ')' or 63 characters, on past the
+// end of a text whose last tag ends inside the id; it reads only a copy of
+// ours, with room for that, and never the caller's bytes.
+TEST(HostileImage, SvgPaintIdsRunningToTheTextsEndAreReadWithinTheImagesCopy) {
+  const std::string kHead = "<svg width='4' height='4'><rect width='4' height='4' ";
+  for (const std::string& text : {kHead + "fill='url(#a>", kHead + "stroke='url(#" + std::string(40, 'g') + ">"}) {
+    SCOPED_TRACE(text);
+    CGuardedText guarded(text);
+    ASSERT_NE(guarded.Get(), nullptr);
+    CKTPSvgImage image;
+    image.Parse(guarded.Get(), 0);
+    EXPECT_EQ(std::string(guarded.Get()), text) << "the caller's text was changed";
+    image.LoadFromMemory(guarded.Get(), static_cast<UINT>(text.size()), 0);
+    std::vector<BYTE> pixels(4 * 4 * 4);
+    if (image.IsLoaded()) {
+      EXPECT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 4, 4), pixels.size());
     }
   }
 }

@@ -1,12 +1,16 @@
 // SVG texts that the parser takes seconds to minutes over are refused
-// before it sees them, by the limit they pass, named in the refusal's text,
-// and whoever asked keeps what it held: an image its document and raster, an
-// image manager its icons. A watchdog ends the program, naming the case,
-// when a case runs on (the parser spent up to a minute on these); refused,
-// they take milliseconds. Each limit is exact: a document at it loads.
+// before it sees them, or once it has spent what its gradient look-ups may
+// make, by the limit they pass, named in the refusal's text, and whoever
+// asked keeps what it held: an image its document and raster, an image
+// manager its icons. A watchdog ends the program, naming the case, when a
+// case runs on (the parser spent up to a minute on these); refused, they
+// take milliseconds, or a fifth of a second for the look-ups. Each limit is
+// exact: a document at it loads.
 #include <gtest/gtest.h>
 
 #include <objidl.h>
+
+#include <nanosvg.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/images/KTPSvgLimits.h"
+#include "toolkit/common/images/KTPSvgParser.h"
 #include "toolkit/common/resources/KTPStreams.h"
 #include "toolkit/common/tests/CorpusWatchdog.h"
 #include "toolkit/common/tests/IconFixture.h"
@@ -58,6 +63,29 @@ std::string GradientChain(int nGradients, int nStops, int nShapes) {
   body += "<g fill='" + url + "' stroke='" + url + "'>" + Repeat("<line x2='9' y2='9'/>", nShapes) + "</g>";
   return Svg(body);
 }
+
+// A document of kKTPSvgMaxElements elements: a root with rootAttributes,
+// GradientChain's 2,047 gradients and one stop, and a group with
+// groupAttributes holding first and lines (with lineAttributes) up to the
+// element cap. Every paint of the 33rd gradient that the parser reads there
+// steps over some 67,000 gradients; each case below hides its paints from a
+// reader that does not follow the parser's own ways.
+std::string PaintedChain(const std::string& rootAttributes, const std::string& groupAttributes,
+                         const std::string& first = "", const std::string& lineAttributes = "") {
+  constexpr int kGradients = 2047;
+  std::string body =
+      "<linearGradient id='" + GradientId(0) + "'><stop offset='0.5' stop-color='red'/></linearGradient>";
+  for (int i = 1; i < kGradients; ++i)
+    body += "<linearGradient id='" + GradientId(i) + "' xlink:href='#" + GradientId(i - 1) + "'/>";
+  body += "<g " + groupAttributes + ">" + first;
+  int nElements = 0;
+  for (size_t i = 0; i + 1 < body.size(); ++i) nElements += body[i] == '<' && body[i + 1] != '/';
+  body += Repeat("<line x2='9' y2='9' " + lineAttributes + "/>", static_cast<int>(kKTPSvgMaxElements) - 1 - nElements) +
+          "</g>";
+  return "<svg width='16' height='16' " + rootAttributes + ">" + body + "</svg>";
+}
+
+const std::string kChainEnd = GradientId(32);
 
 std::string Attributes(int nCount) {
   std::string element = "<rect width='4' height='4'";
@@ -161,14 +189,57 @@ TEST(SvgLimits, HostileDocumentsAreRefusedQuicklyAndTheCallerKeepsWhatItHeld) {
     Limit limit;
   } cases[] = {
       {"100,000 stops in one gradient", GradientChain(1, 100000, 1), kStops},
-      // Their look-ups pass their limit before the shapes pass theirs.
-      {"100,000 shapes painted through a chain of 60 gradients", GradientChain(60, 2, 100000), kLookups},
+      {"100,000 shapes painted through a chain of 60 gradients", GradientChain(60, 2, 100000), kElements},
       {"100,000 attributes on one element", Attributes(100000), kAttributes},
       {"100,000 nested groups", Nested(100000), kDepth},
       {"40,000 gradients, each shape's found last", Gradients(40000), kElements},
       {"2,000 shapes, each finding its gradient down a chain of 33 among 2,000", GradientChain(2000, 1, 2000),
        kLookups},
       {"a sound icon behind five megabytes of comment", "<!--" + std::string(5u << 20, 'x') + "-->" + kSound, kText},
+      // The parser reads no attribute of an svg element after a view box of
+      // fewer than four numbers, so these paints stand.
+      {"the root's paints before a short view box, overridden after it",
+       PaintedChain(
+           "fill='url(#" + kChainEnd + ")' stroke='url(#" + kChainEnd + ")' viewBox='0 0 16' fill='none' stroke='none'",
+           ""),
+       kLookups},
+      {"a group's paints, overridden by an inner svg element after its empty view box",
+       PaintedChain("", "fill='url(#" + kChainEnd + ")' stroke='url(#" + kChainEnd + ")'",
+                    "<svg viewBox='' fill='none' stroke='none'/>"),
+       kLookups},
+      // Nor does it read a tag's attributes past the 127th.
+      {"a group's paints, overridden by its 128th attribute",
+       PaintedChain("", "fill='url(#" + kChainEnd + ")' stroke='url(#" + kChainEnd + ")'" + Repeat(" a='1'", 125) +
+                            " fill='none' stroke='none'"),
+       kLookups},
+      // The parser trims the white space after a style's last declaration,
+      // whatever it is, and a paint's id ends there without its bracket.
+      {"styles' last paints, a space after them and no bracket",
+       PaintedChain("", "style='stroke:url(#" + kChainEnd + " '", "", "style='fill:url(#" + kChainEnd + " '"),
+       kLookups},
+      {"styles' last paints, a tab and a line end after them and no bracket",
+       PaintedChain("", "style='stroke:url(#" + kChainEnd + "\t'", "", "style='fill:url(#" + kChainEnd + "\r\n'"),
+       kLookups},
+      // The parser takes a reference from its second character on, whatever
+      // the first.
+      {"references between gradients without their '#'",
+       [] {
+         std::string text = PaintedChain("", "fill='url(#" + kChainEnd + ")' stroke='url(#" + kChainEnd + ")'");
+         for (size_t at = text.find("xlink:href='#"); at != std::string::npos; at = text.find("xlink:href='#", at))
+           text[at += 12] = 'x';
+         return text;
+       }(),
+       kLookups},
+      // "<linearGradient/>" opens no gradient: its name is read with the
+      // slash, and the stops after it go on to the gradient before.
+      {"stops after empty gradient tags, all in the gradient before them",
+       [] {
+         std::string body = "<linearGradient id='a'>";
+         for (int i = 0; i < 16; ++i)
+           body += Repeat("<stop offset='0.5' stop-color='red'/>", 127) + "<linearGradient/>";
+         return Svg(body + "</linearGradient>" + Repeat("<line x2='9' y2='9' fill='url(#a)' stroke='url(#a)'/>", 2000));
+       }(),
+       kStops},
   };
   Watchdog watchdog;
   for (const auto& c : cases) {
@@ -214,9 +285,9 @@ TEST(SvgLimits, HostileDocumentsAreRefusedQuicklyAndTheCallerKeepsWhatItHeld) {
   }
 }
 
-// Each limit is exact: a document at it passes, one beyond it is refused by
-// it; the hostile shapes above at the limits all at once load, quickly, and
-// draw.
+// Each limit is exact: a document at it loads, one beyond it is refused by
+// it (the look-ups' limit counts the parser's comparisons one for one); the
+// hostile shapes above at the limits all at once load, quickly, and draw.
 TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
   const struct {
     const char* name;
@@ -231,6 +302,15 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
          return Svg("<linearGradient id='a'/>" + stops + "<radialGradient id='b'/>" + stops);
        },
        kStops},
+      // "<linearGradient/>" opens no gradient and "<stop/>" is no stop (the
+      // parser reads both names with their slash): the last stop, after the
+      // empty tag, is the first gradient's.
+      {"stops on both sides of an empty gradient tag, among tags that are no stops",
+       [](int n) {
+         return Svg("<linearGradient id='a'>" + Repeat("<stop offset='0'/><stop/>", n - 1) + "<linearGradient/>" +
+                    "<stop offset='1'/></linearGradient>");
+       },
+       kStops},
       // The root, two gradients with a stop each and the group are 5 elements.
       {"elements", [](int n) { return GradientChain(2, 1, n - 5); }, kElements},
       {"attributes", Attributes, kAttributes},
@@ -242,8 +322,12 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
     SCOPED_TRACE(c.name);
     const std::string at = c.make(static_cast<int>(c.limit.nValue));
     const std::string beyond = c.make(static_cast<int>(c.limit.nValue) + 1);
-    EXPECT_EQ(KTPCheckSvgLimits(at.data(), at.size()), ktpSvgWithinLimits);
-    ExpectNamed(KTPCheckSvgLimits(beyond.data(), beyond.size()), c.limit);
+    CKTPSvgImage image;
+    EXPECT_TRUE(image.LoadFromMemory(at.data(), static_cast<UINT>(at.size()), 0))
+        << Narrow(KTPSvgLimitText(image.GetRefusal()));
+    EXPECT_EQ(image.GetRefusal(), ktpSvgWithinLimits);
+    EXPECT_FALSE(image.LoadFromMemory(beyond.data(), static_cast<UINT>(beyond.size()), 0));
+    ExpectNamed(image.GetRefusal(), c.limit);
   }
 
   // 64 gradients, one of 128 stops that every painted shape copies twice,
@@ -273,6 +357,49 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
   EXPECT_GT(pCentre[2], 250) << "the lines are stroked with the gradient's red";
   EXPECT_EQ(pCentre[0] | pCentre[1], 0);
   watchdog.Disarm();
+}
+
+// The look-ups' count is the parser's own: one for each gradient its look-up
+// compares, wherever the paint comes from and however the parser reads it.
+// Three gradients: a with a stop, b taking it by reference from a, c from
+// b; the parser compares c first and a last.
+TEST(SvgLimits, TheParsersGradientLookUpsAreCountedOneForOne) {
+  const auto document = [](const std::string& rootAttributes, const std::string& body) {
+    return "<svg width='4' height='4' " + rootAttributes +
+           "><linearGradient id='a'><stop offset='0' stop-color='red'/></linearGradient>"
+           "<linearGradient id='b' xlink:href='#a'/><linearGradient id='c' xlink:href='#b'/>" +
+           body + "</svg>";
+  };
+  const std::string rect = "<rect width='4' height='4' ";
+  const struct {
+    const char* name;
+    std::string text;
+    unsigned long long nComparisons;
+  } cases[] = {
+      {"the oldest gradient", document("", rect + "fill='url(#a)'/>"), 3},
+      {"down the references", document("", rect + "fill='url(#c)'/>"), 1 + 2 + 3},
+      {"fill and stroke", document("", rect + "fill='url(#a)' stroke='url(#c)'/>"), 3 + 6},
+      {"an id no gradient has", document("", rect + "fill='url(#d)'/>"), 3},
+      {"an empty id", document("", rect + "fill='url(#)'/>"), 0},
+      {"a gradient referring to itself",
+       document("", "<linearGradient id='e' xlink:href='#e'/>" + rect + "fill='url(#e)'/>"), 1 + 1},
+      {"a rect without an area, which is no shape", document("", "<rect width='0' height='4' fill='url(#a)'/>"), 0},
+      {"a shape among the definitions", document("", "<defs>" + rect + "fill='url(#a)'/></defs>"), 0},
+      {"the root's paint, overridden after a short view box",
+       document("fill='url(#a)' viewBox='0' fill='none'", rect + "/>"), 3},
+      {"a style's last paint, a space after it", document("", rect + "style='fill:url(#c '/>"), 6},
+      {"a paint, overridden by the 128th attribute",
+       document("", rect + "fill='url(#a)'" + Repeat(" x='0'", 124) + " fill='none'/>"), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    unsigned long long nComparisons = ~0ull;
+    NSVGimage* pImage = KTPParseSvg(&text[0], "px", 96.0f, ~0ull, &nComparisons);
+    ASSERT_NE(pImage, nullptr);
+    nsvgDelete(pImage);
+    EXPECT_EQ(nComparisons, c.nComparisons);
+  }
 }
 
 // A detailed colour icon gives each shape a gradient of its own, its stops
