@@ -72,7 +72,12 @@ void CKTPControls::RefreshIndexesFrom(int nFirst) {
   if (m_pParent) m_pParent->OnControlsChanged();
 }
 
-void CKTPControls::RefreshIndexes() { RefreshIndexesFrom(0); }
+void CKTPControls::RefreshIndexes() {
+  // Every control numbered afresh: the bar cannot tell which of them it had
+  // selected or open.
+  if (m_pParent) m_pParent->ForgetControlIndexes();
+  RefreshIndexesFrom(0);
+}
 
 void CKTPControls::OnControlAdded(CKTPControl*) {
   const int nFrom = m_nChangedFrom;
@@ -116,6 +121,7 @@ void CKTPControls::InsertAt(CKTPControl* pControl, int nBefore) {
   if (!pControl) return;
   if (nBefore < 0 || nBefore > GetCount()) nBefore = GetCount();
   m_arrControls.InsertAt(nBefore, pControl);
+  if (m_pParent) m_pParent->OnControlInsertedAt(nBefore);
   m_nChangedFrom = nBefore;
   OnControlAdded(pControl);
 }
@@ -252,6 +258,7 @@ void CKTPControls::Remove(CKTPControl* pControl) {
   if (nIndex < 0 || nIndex >= GetCount() || m_arrControls[nIndex] != pControl) return;
   if (IsKept(pControl)) return;
   m_arrControls.RemoveAt(nIndex);
+  if (m_pParent) m_pParent->OnControlRemovedAt(nIndex);
   m_nChangedFrom = nIndex;
   OnControlRemoved(pControl);
   pControl->SetParent(nullptr);
@@ -264,6 +271,7 @@ void CKTPControls::RemoveAll() {
     CKTPControl* pControl = m_arrControls[i];
     if (IsKept(pControl)) continue;
     m_arrControls.RemoveAt(i);
+    if (m_pParent) m_pParent->OnControlRemovedAt(i);
     m_nChangedFrom = i;
     OnControlRemoved(pControl);
     pControl->SetParent(nullptr);

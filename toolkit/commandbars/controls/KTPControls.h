@@ -3,8 +3,10 @@
 // command-bars owner). It holds one reference on each control and releases
 // it on removal; a control's index is its position. An insertion or a
 // removal renumbers from where it happened (OnControlAdded and
-// OnControlRemoved), so filling a collection item by item stays linear;
-// RefreshIndexes renumbers every control. It creates controls by kind or by cloning,
+// OnControlRemoved), so filling a collection item by item stays linear, and
+// tells the bar where it happened, so that the bar's selected and open
+// controls keep their place; RefreshIndexes renumbers every control (the
+// bar then knows neither). It creates controls by kind or by cloning,
 // imports menus, finds, hit-tests and walks controls, copies and compares
 // whole lists and keeps the snapshot taken before the user customised them.
 // The row and column layouts (layout/KTPControlsLayout.cpp) work on it too.

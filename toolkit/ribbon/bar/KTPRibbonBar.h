@@ -163,6 +163,9 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // The ribbon's menus send their items here: what the program put in them
   // is still the program's to update.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // What a control of the ribbon's menus tells: a click runs the ribbon's
+  // own command, or the program's; any other notification goes on to the
+  // program as it is.
   LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
   void OnQuickAccessPosition(UINT nId);
   // The window under the point asked on a composited frame (the system's

@@ -368,6 +368,16 @@ LRESULT CKTPRibbonBar::OnControlNotify(WPARAM wParam, LPARAM lParam) {
   const int nId = static_cast<int>(wParam);
   CBarHold hold(this);
   CKTPCommandBars* pCommandBars = GetCommandBars();
+  CWnd* pSite = pCommandBars ? pCommandBars->GetSite() : GetSite();
+  // Only a click runs a command. What else a program's control in these
+  // menus tells (a gallery's selection and preview while the pointer moves
+  // over it, a field's text changing) reaches the program as it would from
+  // any other popup, and the menu stays open.
+  if (!pNM || pNM->hdr.code != KTP_CONTROL_EXECUTE) {
+    if (!pItem || !pSite || !pSite->GetSafeHwnd()) return 0;
+    CKTPCmdTargetHold holdItem(pItem);
+    return pItem->NotifySiteWindow(pSite, pNM->hdr.code, pNM);
+  }
   // Only the control this bar's last menu was built for is acted on.
   CKTPControl* pTarget =
       pItem && m_pContextMenuTarget && pItem->GetTag() == reinterpret_cast<DWORD_PTR>(m_pContextMenuTarget)
@@ -414,10 +424,16 @@ LRESULT CKTPRibbonBar::OnControlNotify(WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  if (nId >= 9000 && nId <= 10000) return 0;
+  // The ribbon's own commands (where the quick-access toolbar goes) come
+  // back here as the WM_COMMAND the item sends when nobody claims this
+  // notification. Any other item is the program's, whatever its id, even
+  // one in the toolkit's range (9000 to 10000): its update was the
+  // program's (OnCmdMsg asks the ribbon's own map first, then the frame),
+  // so the click is too, as it would be anywhere else in the bars.
+  AFX_CMDHANDLERINFO ownHandler{};
+  if (CKTPMenuBar::OnCmdMsg(static_cast<UINT>(nId), CN_COMMAND, nullptr, &ownHandler)) return 0;
   if (pItem && pItem->GetParent())
     if (CKTPCommandBar* pRoot = pItem->GetParent()->GetRootParent()) pRoot->SetTrackingMode(FALSE);
-  CWnd* pSite = pCommandBars ? pCommandBars->GetSite() : GetSite();
   if (pSite && pSite->GetSafeHwnd() && pSite->SendMessage(KTP_WM_CONTROLNOTIFY, wParam, lParam) == 0)
     pSite->SendMessage(WM_COMMAND, wParam, 0);
   return 1;

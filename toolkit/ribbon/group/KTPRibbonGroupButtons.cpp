@@ -111,9 +111,10 @@ BOOL CKTPRibbonGroupControlPopup::OnSetPopup(BOOL bPopup) {
       const int nSelected = pRibbonBar->GetSelectedIndex();
       pGroup->RemoveAll();
       pGroup->Copy(pGroupPopup->GetGroup());
-      // The index now names a new control: it is selected afresh.
-      pRibbonBar->m_nSelected = -1;
-      if (nSelected != -1) pRibbonBar->SetSelected(nSelected, pRibbonBar->m_nSelectionReason);
+      // A selected control of the group went with it: its copy, in its
+      // place, is selected afresh. Any other selected control kept its own.
+      if (nSelected != -1 && pRibbonBar->GetSelectedIndex() == -1)
+        pRibbonBar->SetSelected(nSelected, pRibbonBar->m_nSelectionReason);
     }
   }
   RedrawParent(TRUE);

@@ -6,7 +6,6 @@
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/persistence/KTPRibbonPersist.h"
-#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
 IMPLEMENT_DYNAMIC(CKTPRibbonGroups, CKTPCmdTarget)
@@ -50,11 +49,9 @@ void CKTPRibbonGroups::RemoveAll() {
   CArray<CKTPRibbonGroup*, CKTPRibbonGroup*> arrGroups;
   arrGroups.Copy(m_arrGroups);
   m_arrGroups.RemoveAll();
-  // Every open popup of these groups closes while all their controls are
-  // still in the bar: the bar knows its open control by index, and a group
-  // leaving before another's takes controls out in front of it, so the
-  // popup would close through whatever control came to stand there.
-  for (INT_PTR i = 0; i < arrGroups.GetSize(); ++i) CKTPRibbonGroupPopupToolBar::ReleaseGroup(arrGroups[i]);
+  // Each group closes its own open popups as it leaves (OnGroupRemoved),
+  // through the button that opened them: the bar keeps its open control
+  // while the groups in front of it take their controls out.
   for (INT_PTR i = 0; i < arrGroups.GetSize(); ++i) {
     arrGroups[i]->OnGroupRemoved();
     arrGroups[i]->InternalRelease();

@@ -727,3 +727,66 @@ TEST(RibbonGroupPopup, TipsOfTheTabWithTheCopyStandingIn) {
   host.Ribbon()->GetCommandBars()->HideKeyboardTips();
   pPopup->InternalRelease();
 }
+
+// A folded group's popup stays its button's while the program changes the
+// tab's groups in front of it (a group taken out, one put in, as from a
+// timer): a click beside it, as a user closes it, closes it through the
+// button that opened it, which is drawn closed again, and the group takes
+// back what changed in the popup's copy then, not once the pointer passes
+// over the button.
+TEST(RibbonGroupPopup, ClosesThroughItsButtonAfterGroupsChangeInFrontOfIt) {
+  const struct {
+    const char* name;
+    bool bInsert;
+  } rows[] = {{"a group removed in front", false}, {"a group inserted in front", true}};
+  using namespace commandbar_test;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RibbonHost host;
+    ShowHostOnTop(host);
+    CKTPRibbonTab* pTab = host.Ribbon()->GetTab(0);
+    CKTPRibbonGroups* pGroups = pTab->GetGroups();
+    CKTPRibbonGroup* pGroup = pGroups->GetAt(0);
+    FoldTheFirstTabsGroup(host, pGroup);
+    ASSERT_TRUE(pGroup->IsReduced());
+    ASSERT_GT(pGroup->GetIndex(), 0) << "no group in front of the folded one";
+    CKTPControlPopup* pOpener = pGroup->GetControlGroupPopup();
+    ASSERT_TRUE(pOpener->IsVisible()) << "the button a user clicks";
+    CPoint ptOpener = pOpener->GetRect().CenterPoint();
+    host.Ribbon()->ClientToScreen(&ptOpener);
+    {
+      CInputScript<int> script([] { return 0; });
+      script.Play({MoveTo(ptOpener + CPoint(1, 1)), MoveTo(ptOpener), Press(), Release()});
+    }
+    auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pOpener->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr) << "the click opened nothing";
+    ASSERT_TRUE(pPopup->m_bTracking);
+    ASSERT_NE(pPopup->GetGroup(), nullptr);
+    pPopup->InternalAddRef();
+    pPopup->GetGroup()->SetCaption(L"Changed in the popup");
+
+    if (row.bInsert)
+      pTab->AddGroup(L"Inserted", 300, 0)->Add(new CKTPControlButton(), 3000)->SetCaption(L"Cut");
+    else
+      pGroups->Remove(pGroups->GetAt(0));
+    EXPECT_TRUE(pPopup->m_bTracking);
+    EXPECT_EQ(host.Ribbon()->GetPoppedIndex(), pOpener->GetIndex()) << "the ribbon still knows its open control";
+
+    // On the site below the ribbon, beside the popup.
+    CRect rcPopup;
+    pPopup->GetWindowRect(&rcPopup);
+    CRect rcSite;
+    host.Site().GetWindowRect(&rcSite);
+    CPoint ptAway(rcSite.left + 10, rcSite.bottom - 10);
+    if (rcPopup.PtInRect(ptAway)) ptAway.x = rcSite.right - 10;
+    ASSERT_FALSE(rcPopup.PtInRect(ptAway));
+    {
+      CInputScript<int> script([] { return 0; });
+      script.Play({MoveTo(ptAway + CPoint(1, 1)), MoveTo(ptAway), Press(), Release()});
+    }
+    EXPECT_FALSE(pPopup->m_bTracking);
+    EXPECT_FALSE(pOpener->m_bPopup) << "the button that opened the popup was not told it closed";
+    EXPECT_EQ(std::wstring(pGroup->GetCaption()), L"Changed in the popup") << "the group took nothing back";
+    pPopup->InternalRelease();
+  }
+}

@@ -105,8 +105,25 @@ void CKTPCommandBar::EnsureVisible(CKTPControl*) {}
 BOOL CKTPCommandBar::IsItemWidthUnlimited() const { return FALSE; }
 CSize CKTPCommandBar::CalcDynamicLayout(int, DWORD) { return CSize(0, 0); }
 
-void CKTPCommandBar::OnControlsChanged() {
-  m_dwIdleFlags |= KTP_IDLE_DELAYLAYOUT;
+void CKTPCommandBar::OnControlsChanged() { m_dwIdleFlags |= KTP_IDLE_DELAYLAYOUT; }
+
+void CKTPCommandBar::OnControlInsertedAt(int nIndex) {
+  if (nIndex < 0) return;
+  if (m_nSelected >= nIndex) ++m_nSelected;
+  if (m_nPopuped >= nIndex) ++m_nPopuped;
+}
+
+void CKTPCommandBar::OnControlRemovedAt(int nIndex) {
+  if (nIndex < 0) return;
+  for (int* pIndex : {&m_nSelected, &m_nPopuped}) {
+    if (*pIndex == nIndex)
+      *pIndex = -1;
+    else if (*pIndex > nIndex)
+      --*pIndex;
+  }
+}
+
+void CKTPCommandBar::ForgetControlIndexes() {
   m_nSelected = -1;
   m_nPopuped = -1;
 }

@@ -232,6 +232,16 @@ class CKTPCommandBar : public CWnd,
   void EnableDocTemplateHiding();
   int GetSelectedIndex() const { return m_nSelected; }
   int GetPoppedIndex() const { return m_nPopuped; }
+  // The bar's collection tells it of each control that comes in at nIndex
+  // or leaves from there, as the change happens: the selected and the open
+  // control are kept by control, their numbers moving with the controls in
+  // front of them (a program may change a bar from a timer or an update
+  // handler while one of its popups is open, and the popup must still close
+  // through its opener). The control that leaves is neither any more. When
+  // every control is numbered afresh the bar knows neither.
+  void OnControlInsertedAt(int nIndex);
+  void OnControlRemovedAt(int nIndex);
+  void ForgetControlIndexes();
   void SetTitle(LPCWSTR lpszTitle);
   CString GetTitle() const { return m_strTitle; }
   void LockRedraw() { ++m_nLockRedraw; }
