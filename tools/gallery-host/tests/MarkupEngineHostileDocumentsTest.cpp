@@ -8,12 +8,13 @@
 // right-aligned and centred in a text block one pixel wide (the line's end,
 // or its middle, in view) and wrapped in a text block one pixel wide (a
 // line for every character), text
-// blocks of 100,000 runs. The child loads the document on the GDI and on
-// the GDI+ back end; a tree is measured at extreme and ordinary sizes,
-// drawn into memory, hit-tested, given the host's mouse messages and shown
-// in a real window, whose paint draws it through the window's own DC (the
-// display driver's surface, not a bitmap of the test's), and the mouse
-// moves and clicks over that window through its message queue.
+// blocks of 100,000 runs, a wrap panel of 100,000 children of no size. The
+// child loads the document on the GDI and on the GDI+ back end; a tree is
+// measured at extreme and ordinary sizes, drawn into memory, hit-tested,
+// given the host's mouse messages and shown in a real window, whose paint
+// draws it through the window's own DC (the display driver's surface, not
+// a bitmap of the test's), and the mouse moves and clicks over that window
+// through its message queue.
 //
 // Each case ends in a tree or is refused with a load error that names the
 // limit it passed; a crash or a hang fails it. The time limit is far above
@@ -400,6 +401,20 @@ const std::vector<DocumentCase>& DocumentCases() {
                 L"</TextBlock>";
        },
        "tree", 5000, 5000},
+      // Children of no size whose negative margins give each an area past
+      // its empty slot: all of them lie in the window's corner, and a move
+      // anywhere else has none under the pointer. One among them is turned
+      // by a render transform, which GDI+ draws through a matrix at every
+      // paint.
+      {"100000-zero-size-children-in-a-wrap-panel",
+       [] {
+         const std::wstring half = RepeatText(L"<Border Margin='-4'/>", 50000);
+         return L"<WrapPanel Background='White'>" + half +
+                L"<Border Margin='-4'><Border.RenderTransform><RenderTransform><RotateTransform Angle='45'/>"
+                L"</RenderTransform></Border.RenderTransform></Border>" +
+                half + L"</WrapPanel>";
+       },
+       "tree", 3500, 3500, 100},
   };
   return cases;
 }
@@ -464,7 +479,8 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
           << "the processor's time of " << backEnd;
       std::smatch inputCpu;
       ASSERT_TRUE(std::regex_search(line, inputCpu, std::regex("input cpu ([0-9]+) ms"))) << line;
-      EXPECT_LE(std::stoull(inputCpu[1].str()), c.nInputCpuLimitMs) << "the processor's time of the input on " << backEnd;
+      EXPECT_LE(std::stoull(inputCpu[1].str()), c.nInputCpuLimitMs)
+          << "the processor's time of the input on " << backEnd;
       ++nLines;
     }
     EXPECT_EQ(nLines, 2) << "one line per back end";
