@@ -1,5 +1,8 @@
 #include "toolkit/markup/elements/KTPMarkupVisual.h"
 
+#include <climits>
+#include <new>
+
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
@@ -26,6 +29,21 @@ KTPMARKUPRENDERTRANSFORMHOOKS g_renderTransformHooks = {};
 volatile LONG g_nRenderMatrices = 0;
 
 bool IsAllZero(const RECT& rc) { return rc.left == 0 && rc.top == 0 && rc.right == 0 && rc.bottom == 0; }
+
+bool FitsInt(LONGLONG n) { return n >= INT_MIN && n <= INT_MAX; }
+
+// From this many visual children on, an element keeps their reach in one
+// block (m_childReach); below, reading each child is as quick.
+constexpr int kChildReachMinChildren = 32;
+// A child that only its own test can turn away.
+constexpr RECT kUnknownReach = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+
+bool IsKnownReach(const RECT& rc) { return rc.left <= rc.right; }
+
+// PtInRect without the call into the system, for the loop over children.
+bool Contains(const RECT& rc, POINT pt) {
+  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
 
 // Puts back what Render changed on the drawing context, in reverse order,
 // also when a drawing operation raises.
@@ -255,18 +273,44 @@ void CKTPMarkupVisual::RenderSubtree(CKTPMarkupDrawingContext* pDC, POINT ptRoot
 
 void CKTPMarkupVisual::UpdateBoundRect() {
   RECT rc = {0, 0, m_szRenderSize.cx, m_szRenderSize.cy};
+  BOOL bHitsWithin = m_pRenderMatrix == nullptr;
   const int nCount = GetVisualChildrenCount();
+  BOOL bKeepReach = nCount >= kChildReachMinChildren;
+  if (bKeepReach) {
+    // Without the block hit tests read each child instead: no reason to
+    // fail a layout.
+    try {
+      m_childReach.resize(static_cast<size_t>(nCount));
+    } catch (const std::bad_alloc&) {
+      bKeepReach = FALSE;
+    }
+  }
+  if (!bKeepReach) m_childReach.clear();
   for (int i = 0; i < nCount; ++i) {
     CKTPMarkupVisual* pChild = GetVisualChild(i);
+    if (bKeepReach) m_childReach[static_cast<size_t>(i)] = kUnknownReach;
     if (pChild == nullptr) continue;
     // Each arrange brings its own bounds up to date, children first: only
     // a child that went stale since is walked.
     if (!pChild->m_bBoundRectCurrent) pChild->UpdateBoundRect();
     RECT rcChild = pChild->m_rcBoundRect;
-    ::OffsetRect(&rcChild, pChild->m_ptVisualOffset.x, pChild->m_ptVisualOffset.y);
+    const POINT ptOffset = pChild->m_ptVisualOffset;
+    // Bounds moved past the int range wrap round in the union below: the
+    // union then no longer holds where the child is hit.
+    const BOOL bFits = FitsInt(static_cast<LONGLONG>(rcChild.left) + ptOffset.x) &&
+                       FitsInt(static_cast<LONGLONG>(rcChild.right) + ptOffset.x) &&
+                       FitsInt(static_cast<LONGLONG>(rcChild.top) + ptOffset.y) &&
+                       FitsInt(static_cast<LONGLONG>(rcChild.bottom) + ptOffset.y);
+    ::OffsetRect(&rcChild, ptOffset.x, ptOffset.y);
+    if (bKeepReach) pChild->m_nReachIndex = static_cast<size_t>(i);
+    if (!bFits || !pChild->m_bHitsWithinBounds)
+      bHitsWithin = FALSE;
+    else if (bKeepReach)
+      m_childReach[static_cast<size_t>(i)] = rcChild;
     ::UnionRect(&rc, &rc, &rcChild);
   }
   m_rcBoundRect = rc;
+  m_bHitsWithinBounds = bHitsWithin;
   m_bBoundRectCurrent = TRUE;
 }
 
@@ -282,6 +326,27 @@ void CKTPMarkupVisual::SetRenderMatrix(CKTPMarkupTransformationMatrix* pMatrix) 
   if (!pMatrix && m_pRenderMatrix) ::InterlockedDecrement(&g_nRenderMatrices);
   delete m_pRenderMatrix;
   m_pRenderMatrix = pMatrix;
+  // The element is now hit where the matrix puts it, which its bounds and
+  // those of its ancestors no longer tell. All the way up: a subtree moved
+  // in from elsewhere may have left an ancestor's mark stale. Each
+  // ancestor forgets the one entry of the child on the way, not its whole
+  // block: a transformed element among many is drawn again at every paint.
+  if (pMatrix) {
+    m_bHitsWithinBounds = FALSE;
+    const CKTPMarkupVisual* pChild = this;
+    for (CKTPMarkupVisual* p = GetVisualParent(); p; pChild = p, p = p->GetVisualParent()) {
+      p->m_bHitsWithinBounds = FALSE;
+      p->ForgetChildReach(pChild);
+    }
+  }
+}
+
+void CKTPMarkupVisual::ForgetChildReach(const CKTPMarkupVisual* pChild) {
+  const size_t nIndex = pChild->m_nReachIndex;
+  if (nIndex < m_childReach.size() && GetVisualChild(static_cast<int>(nIndex)) == pChild)
+    m_childReach[nIndex] = kUnknownReach;
+  else
+    m_childReach.clear();
 }
 
 CKTPMarkupTransformationMatrix* CKTPMarkupVisual::GetTransformationMatrix() const {
@@ -329,22 +394,59 @@ RECT CKTPMarkupVisual::GetUpdateRect() {
 // ---- hit testing -------------------------------------------------------------------------
 
 CKTPMarkupInputElement* CKTPMarkupVisual::InputHitTest(int x, int y) {
+  const CKTPMarkupVisual* pParent = GetVisualParent();
+  return HitTestSubtree(x, y, pParent && pParent->IsUnderTransform());
+}
+
+CKTPMarkupInputElement* CKTPMarkupVisual::HitTestSubtree(int x, int y, BOOL bUnderTransform) {
   if (!m_bBoundRectCurrent) UpdateBoundRect();
   if (IsAllZero(m_rcBoundRect) || (m_szRenderSize.cx == 0 && m_szRenderSize.cy == 0) || !IsVisible()) return nullptr;
   const POINT pt = {x - m_ptVisualOffset.x, y - m_ptVisualOffset.y};
+  // Without a matrix here or above, HitTestRect is PtInRect: no need to
+  // look for one up the tree for every rectangle of every level.
+  const BOOL bTransformed = bUnderTransform || m_pRenderMatrix != nullptr;
+  auto hits = [this, bTransformed, &pt](const RECT& rc) {
+    return bTransformed ? HitTestRect(rc, pt) : ::PtInRect(&rc, pt);
+  };
   RECT rcClip;
   if (GetLayoutClip(&rcClip) && !IsAllZero(rcClip)) {
-    if (!HitTestRect(rcClip, pt)) return nullptr;
-  } else if (!HitTestRect(m_rcBoundRect, pt)) {
+    if (!hits(rcClip)) return nullptr;
+  } else if (!hits(m_rcBoundRect)) {
     return nullptr;
   }
-  for (int i = GetVisualChildrenCount() - 1; i >= 0; --i) {
+  const int nCount = GetVisualChildrenCount();
+  const RECT* pReach =
+      !bTransformed && m_childReach.size() == static_cast<size_t>(nCount) ? m_childReach.data() : nullptr;
+  for (int i = nCount - 1; i >= 0; --i) {
+    // Most children of a large panel lie away from the point: their
+    // bounds turn them away before their visibility, clip or margin is
+    // read through the property store.
+    if (pReach && IsKnownReach(pReach[i]) && !Contains(pReach[i], pt)) continue;
     CKTPMarkupVisual* pChild = GetVisualChild(i);
     if (pChild == nullptr) continue;
-    if (CKTPMarkupInputElement* pHit = pChild->InputHitTest(pt.x, pt.y)) return pHit;
+    if (!pReach && !bTransformed && pChild->MissesBounds(pt)) continue;
+    if (CKTPMarkupInputElement* pHit = pChild->HitTestSubtree(pt.x, pt.y, bTransformed)) return pHit;
   }
   const RECT rcRender = {0, 0, m_szRenderSize.cx, m_szRenderSize.cy};
-  return HitTestRect(rcRender, pt) ? HitTestCore(pt.x, pt.y) : nullptr;
+  return hits(rcRender) ? HitTestCore(pt.x, pt.y) : nullptr;
+}
+
+BOOL CKTPMarkupVisual::MissesBounds(POINT pt) const {
+  if (!m_bBoundRectCurrent || !m_bHitsWithinBounds) return FALSE;
+  const LONGLONG x = static_cast<LONGLONG>(pt.x) - m_ptVisualOffset.x;
+  const LONGLONG y = static_cast<LONGLONG>(pt.y) - m_ptVisualOffset.y;
+  // A point that leaves the int range here wraps round in the element's own
+  // test, and may land anywhere: that test decides.
+  if (!FitsInt(x) || !FitsInt(y)) return FALSE;
+  return x < m_rcBoundRect.left || x >= m_rcBoundRect.right || y < m_rcBoundRect.top || y >= m_rcBoundRect.bottom;
+}
+
+BOOL CKTPMarkupVisual::IsUnderTransform() const {
+  if (g_nRenderMatrices == 0) return FALSE;
+  for (const CKTPMarkupVisual* p = this; p; p = p->GetVisualParent()) {
+    if (p->m_pRenderMatrix) return TRUE;
+  }
+  return FALSE;
 }
 
 // ---- automation ------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 // passed over), so property inheritance, FindName and the visual parent
 // lookup walk the same tree.
 
+#include <vector>
+
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
 
 class CKTPMarkupDrawingContext;
@@ -42,8 +44,12 @@ class CKTPMarkupVisual : public CKTPMarkupInputElement {
   // The element under a point of the visual parent's coordinates: the
   // topmost visual child that answers, else HitTestCore where the point
   // lies in the render area; NULL for an element that is not visible, has
-  // no area, or whose clip or bounds miss the point.
-  CKTPMarkupInputElement* InputHitTest(int x, int y) override;
+  // no area, or whose clip or bounds miss the point. A child whose bounds
+  // miss the point and that nothing draws through a transform is passed
+  // over before anything of it is read, so a test costs about what the
+  // elements under the point cost, whatever their number beside it.
+  // Visuals answer through HitTestCore, never by overriding this.
+  CKTPMarkupInputElement* InputHitTest(int x, int y) final;
 
   // ---- operations of the visual, in their slot order ----
   virtual int GetVisualChildrenCount() const;
@@ -129,6 +135,20 @@ class CKTPMarkupVisual : public CKTPMarkupInputElement {
  private:
   // Render with the element's offset from the root known.
   void RenderSubtree(CKTPMarkupDrawingContext* pDC, POINT ptRoot);
+  // InputHitTest with it known whether a visual ancestor draws through a
+  // transform (bUnderTransform): each level of a tree then hit-tests its
+  // rectangles without looking up the levels above it.
+  CKTPMarkupInputElement* HitTestSubtree(int x, int y, BOOL bUnderTransform);
+  // TRUE when the point (visual parent's coordinates, no transform above)
+  // certainly hits neither the element nor a descendant, as its current
+  // bounds say; FALSE where only the whole test can tell.
+  BOOL MissesBounds(POINT pt) const;
+  // Whether the element or a visual ancestor holds a render matrix.
+  BOOL IsUnderTransform() const;
+  // The child, or one of its descendants, took a matrix: its entry in
+  // m_childReach no longer holds (the whole block goes where the entry
+  // cannot be found).
+  void ForgetChildReach(const CKTPMarkupVisual* pChild);
 
   // ---- automation ----
   LPDISPATCH GetVisualParentForDispatch();
@@ -140,6 +160,24 @@ class CKTPMarkupVisual : public CKTPMarkupInputElement {
 
   // The bounding rectangle was computed and nothing below changed since.
   BOOL m_bBoundRectCurrent = FALSE;
+  // Every point that hits the element or a descendant lies in the bounding
+  // rectangle: none of them holds a render matrix (a transformed element is
+  // hit where it is drawn, not where it was laid out) and no child's bounds
+  // moved by its offset pass the int range. Computed with the bounds; a
+  // matrix set later clears it on the element and every visual ancestor.
+  BOOL m_bHitsWithinBounds = FALSE;
+  // For an element of many visual children, made with the bounds: each
+  // child's bounds moved by its offset (this element's coordinates) where
+  // they hold every point that hits the child, else an inverted rectangle
+  // (left past right: only the child's own test can tell). Kept in one
+  // block, so that passing over a hundred thousand children reads this
+  // block rather than every child's object. A child's entry turns unknown
+  // when the child or one of its descendants takes a matrix; the block is
+  // used only while its size is the number of children.
+  std::vector<RECT> m_childReach;
+  // The element's entry in its visual parent's m_childReach, as the parent
+  // last made it (checked against the parent's child there before use).
+  size_t m_nReachIndex = 0;
 };
 
 // The most levels a tree may have (a collection holding a panel's children

@@ -8,11 +8,13 @@
 // right-aligned and centred in a text block one pixel wide (the line's end,
 // or its middle, in view) and wrapped in a text block one pixel wide (a
 // line for every character), text
-// blocks of 100,000 runs. The child loads the document on the GDI and on
-// the GDI+ back end; a tree is measured at extreme and ordinary sizes,
-// drawn into memory, hit-tested, given the host's mouse messages and shown
-// in a real window, whose paint draws it through the window's own DC (the
-// display driver's surface, not a bitmap of the test's).
+// blocks of 100,000 runs, a wrap panel of 100,000 children of no size. The
+// child loads the document on the GDI and on the GDI+ back end; a tree is
+// measured at extreme and ordinary sizes, drawn into memory, hit-tested,
+// given the host's mouse messages and shown in a real window, whose paint
+// draws it through the window's own DC (the display driver's surface, not
+// a bitmap of the test's), and the mouse moves and clicks over that window
+// through its message queue.
 //
 // Each case ends in a tree or is refused with a load error that names the
 // limit it passed; a crash or a hang fails it. The time limit is far above
@@ -26,7 +28,10 @@
 // back), so that a cost that grew with the square of the nesting, a system
 // call and heap block per run, or a million characters laid out for every
 // paint fails the case when it comes back, while a machine busy with other
-// work still passes it.
+// work still passes it. The mouse's part is held to a limit of its own on
+// both back ends (a second by default, more than any case takes): a move
+// that reads every element of the tree, and not only those under the
+// pointer, fails it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -50,6 +55,7 @@ namespace {
 
 constexpr DWORD kDocumentTimeLimitMs = 90000;
 constexpr ULONGLONG kDocumentCpuLimitMs = 5000;
+constexpr ULONGLONG kInputCpuLimitMs = 1000;
 const wchar_t kDocumentCaseVariable[] = L"KTP_ENGINE_DOCUMENT_CASE";
 const wchar_t kDocumentSummaryVariable[] = L"KTP_ENGINE_DOCUMENT_SUMMARY";
 
@@ -175,6 +181,41 @@ class CShowWindow {
     return m_nPaints;
   }
 
+  // A user's mouse over the shown tree: 80 moves across the client area,
+  // row by row, and a click (press and release) at its corner, its middle
+  // and where the moves end, each message posted to the window and
+  // dispatched from its queue as the system hands on input; then what they
+  // left in the queue.
+  void Drive(CKTPMarkupUIElement* pElement) {
+    if (!m_hWnd) return;
+    m_pElement = pElement;
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    auto post = [this](UINT message, WPARAM wParam, int x, int y) {
+      ::PostMessageW(m_hWnd, message, wParam, MAKELPARAM(x, y));
+      MSG msg;
+      for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      }
+    };
+    auto click = [&post](int x, int y) {
+      post(WM_MOUSEMOVE, 0, x, y);
+      post(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+      post(WM_LBUTTONUP, 0, x, y);
+    };
+    click(1, 1);
+    constexpr int kColumns = 10, kRows = 8;
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column)
+        post(WM_MOUSEMOVE, 0, rc.right * (2 * column + 1) / (2 * kColumns), rc.bottom * (2 * row + 1) / (2 * kRows));
+      if (row == kRows / 2) click(rc.right / 2, rc.bottom / 2);
+    }
+    click(rc.right * (2 * kColumns - 1) / (2 * kColumns), rc.bottom * (2 * kRows - 1) / (2 * kRows));
+    ::GdiFlush();
+    m_pElement = nullptr;
+  }
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -269,10 +310,17 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
   }
   const DWORD dwUseMs = ::GetTickCount() - dwStart;
   step("shown");
+  const ULONGLONG nInputCpuStart = ProcessCpuMs();
+  dwStart = ::GetTickCount();
+  if (pRoot) window.Drive(pRoot);
+  const DWORD dwInputMs = ::GetTickCount() - dwStart;
+  const ULONGLONG nInputCpuMs = ProcessCpuMs() - nInputCpuStart;
+  step("driven");
   KTPMarkupReleaseElement(pRoot);
   KTPMarkupReleaseContext(pContext, TRUE);
   return outcome + " (load " + std::to_string(dwLoadMs) + " ms, parse " + std::to_string(dwParseMs) + " ms, use " +
-         std::to_string(dwUseMs) + " ms, cpu " + std::to_string(ProcessCpuMs() - nCpuStart) + " ms;" + steps + ")";
+         std::to_string(dwUseMs) + " ms, input " + std::to_string(dwInputMs) + " ms, input cpu " +
+         std::to_string(nInputCpuMs) + " ms, cpu " + std::to_string(ProcessCpuMs() - nCpuStart) + " ms;" + steps + ")";
 }
 
 struct DocumentCase {
@@ -284,6 +332,9 @@ struct DocumentCase {
   // The processor's time the GDI and the GDI+ back end may take.
   ULONGLONG nGdiCpuLimitMs = kDocumentCpuLimitMs;
   ULONGLONG nGdiPlusCpuLimitMs = kDocumentCpuLimitMs;
+  // The processor's time the mouse's moves and clicks over the shown tree
+  // may take on either back end.
+  ULONGLONG nInputCpuLimitMs = kInputCpuLimitMs;
 };
 
 const std::vector<DocumentCase>& DocumentCases() {
@@ -350,6 +401,20 @@ const std::vector<DocumentCase>& DocumentCases() {
                 L"</TextBlock>";
        },
        "tree", 5000, 5000},
+      // Children of no size whose negative margins give each an area past
+      // its empty slot: all of them lie in the window's corner, and a move
+      // anywhere else has none under the pointer. One among them is turned
+      // by a render transform, which GDI+ draws through a matrix at every
+      // paint.
+      {"100000-zero-size-children-in-a-wrap-panel",
+       [] {
+         const std::wstring half = RepeatText(L"<Border Margin='-4'/>", 50000);
+         return L"<WrapPanel Background='White'>" + half +
+                L"<Border Margin='-4'><Border.RenderTransform><RenderTransform><RotateTransform Angle='45'/>"
+                L"</RenderTransform></Border.RenderTransform></Border>" +
+                half + L"</WrapPanel>";
+       },
+       "tree", 3500, 3500, 100},
   };
   return cases;
 }
@@ -408,10 +473,14 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
       ASSERT_NE(nColon, std::string::npos) << line;
       EXPECT_TRUE(std::regex_match(line.substr(nColon + 2), expected)) << line.substr(0, 400);
       std::smatch cpu;
-      ASSERT_TRUE(std::regex_search(line, cpu, std::regex("cpu ([0-9]+) ms"))) << line;
+      ASSERT_TRUE(std::regex_search(line, cpu, std::regex(", cpu ([0-9]+) ms"))) << line;
       const std::string backEnd = line.substr(0, nColon);
       EXPECT_LE(std::stoull(cpu[1].str()), backEnd == "gdi+" ? c.nGdiPlusCpuLimitMs : c.nGdiCpuLimitMs)
           << "the processor's time of " << backEnd;
+      std::smatch inputCpu;
+      ASSERT_TRUE(std::regex_search(line, inputCpu, std::regex("input cpu ([0-9]+) ms"))) << line;
+      EXPECT_LE(std::stoull(inputCpu[1].str()), c.nInputCpuLimitMs)
+          << "the processor's time of the input on " << backEnd;
       ++nLines;
     }
     EXPECT_EQ(nLines, 2) << "one line per back end";

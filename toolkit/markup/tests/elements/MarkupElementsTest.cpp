@@ -1,9 +1,11 @@
 // The element core besides the layout table: bounds are walked once per
-// arrange however deep the tree, and the visual, UI and framework
+// arrange however deep the tree, a hit test reads only the children under
+// its point however many lie beside it, and the visual, UI and framework
 // elements' automation members read their defaults and take their values.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
@@ -47,6 +49,37 @@ TEST_F(MarkupElements, EachArrangeWalksTheBoundsOfATreeOnce) {
   EXPECT_EQ(pRoot->GetBoundRect().left, chain[kDepth - 2]->GetBoundRect().left + 0);
   EXPECT_LT(pRoot->GetBoundRect().left, 0);
   pRoot->Release();
+}
+
+// Children 5 pixels high stacked down a root 50 pixels higher than they
+// are: a point over one of them, and one below them all, read the clip of
+// that child alone, and of none, among few children and among many.
+TEST_F(MarkupElements, AHitTestReadsOnlyTheChildrenUnderItsPoint) {
+  for (const int nChildren : {8, 2000}) {
+    SCOPED_TRACE(nChildren);
+    CTestLayoutElement* pRoot = NewElement(m_pContext);
+    std::vector<CTestLayoutElement*> children;
+    for (int i = 0; i < nChildren; ++i) {
+      CTestLayoutElement* pChild = NewElement(m_pContext, 10, 5);
+      ASSERT_TRUE(pRoot->AddChild(pChild));
+      children.push_back(pChild);
+    }
+    Layout(pRoot, m_pContext, 100, 5 * nChildren + 50);
+    const int nOver = nChildren / 2;
+    const struct {
+      int y;
+      CKTPMarkupInputElement* pHit;
+      int nReads;
+    } probes[] = {{5 * nOver + 2, children[static_cast<size_t>(nOver)], 1}, {5 * nChildren + 20, pRoot, 0}};
+    for (const auto& probe : probes) {
+      for (CTestLayoutElement* p : children) p->ResetCounts();
+      EXPECT_EQ(pRoot->InputHitTest(50, probe.y), probe.pHit) << probe.y;
+      int nReads = 0;
+      for (CTestLayoutElement* p : children) nReads += p->m_nLayoutClip;
+      EXPECT_EQ(nReads, probe.nReads) << "the children's clips read for a point at " << probe.y;
+    }
+    pRoot->Release();
+  }
 }
 
 // ---- automation -----------------------------------------------------------------------------

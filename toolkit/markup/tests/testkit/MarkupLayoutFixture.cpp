@@ -38,6 +38,11 @@ int CTestLayoutElement::GetVisualChildrenCount() const {
   return static_cast<int>(m_children.size());
 }
 
+BOOL CTestLayoutElement::GetLayoutClip(RECT* prcClip) const {
+  ++m_nLayoutClip;
+  return CKTPMarkupFrameworkElement::GetLayoutClip(prcClip);
+}
+
 CKTPMarkupVisual* CTestLayoutElement::GetVisualChild(int nIndex) const {
   return nIndex >= 0 && nIndex < static_cast<int>(m_children.size()) ? m_children[nIndex] : nullptr;
 }
@@ -95,7 +100,7 @@ void CTestLayoutElement::InvalidateArrange() {
 
 void CTestLayoutElement::ResetCounts() {
   m_nMeasureOverride = m_nArrangeOverride = m_nRender = m_nRenderHidden = 0;
-  m_nInvalidateMeasure = m_nInvalidateArrange = m_nVisualChildrenCount = 0;
+  m_nInvalidateMeasure = m_nInvalidateArrange = m_nVisualChildrenCount = m_nLayoutClip = 0;
   m_dRenderOpacity = -1.0;
 }
 

@@ -31,6 +31,8 @@ class CTestLayoutElement : public CKTPMarkupFrameworkElement {
   // Children stacked from the top at full width, or all over the whole
   // area; the size used is the one given, or the content's when larger.
   SIZE ArrangeOverride(int cx, int cy) override;
+  // Counts the reads of the clip (hit tests and drawing read it first).
+  BOOL GetLayoutClip(RECT* prcClip) const override;
   void OnRender(CKTPMarkupDrawingContext* pDC) override;
   void OnRenderHidden(CKTPMarkupDrawingContext* pDC) override;
   void InvalidateMeasure() override;
@@ -52,6 +54,7 @@ class CTestLayoutElement : public CKTPMarkupFrameworkElement {
   int m_nInvalidateMeasure = 0;
   int m_nInvalidateArrange = 0;
   mutable int m_nVisualChildrenCount = 0;
+  mutable int m_nLayoutClip = 0;
 
   // "Weight": an int that affects both measure and arrange.
   static CKTPMarkupDependencyProperty* m_pWeightProperty;
