@@ -166,8 +166,8 @@ class CInputScript {
       if (!wrong.empty()) {
         std::ostringstream out;
         out << Describe(i, step) << wrong << "; the pointer was at " << ptBefore.x << "," << ptBefore.y
-            << " before it and is at " << Pointer().x << "," << Pointer().y << " now; the thread took since: "
-            << TakenSince(nSeen);
+            << " before it and is at " << Pointer().x << "," << Pointer().y
+            << " now; the thread took since: " << TakenSince(nSeen);
         // A menu the steps opened would wait for the user: Escape closes
         // it, so that the test ends with its failure.
         Send(Key(VK_ESCAPE));
@@ -175,7 +175,8 @@ class CInputScript {
         return out.str();
       }
       ::PostThreadMessageW(dwThread, kProbe, i, 0);
-      if (!WaitFor([&] { return Snapshots() > i; })) return "the probe after step " + std::to_string(i) + " never came back";
+      if (!WaitFor([&] { return Snapshots() > i; }))
+        return "the probe after step " + std::to_string(i) + " never came back";
     }
     return std::string();
   }
@@ -240,9 +241,8 @@ class CInputScript {
     m_ptSendBefore = ptBefore;
     m_sendState = bFound ? SendState::ready : SendState::noPoint;
     m_sendChanged.notify_all();
-    m_sendChanged.wait_for(lock, std::chrono::seconds(5), [&] {
-      return m_sendState == SendState::sent || m_sendState == SendState::givenUp;
-    });
+    m_sendChanged.wait_for(lock, std::chrono::seconds(5),
+                           [&] { return m_sendState == SendState::sent || m_sendState == SendState::givenUp; });
   }
 
   static void Send(const Step& step) {

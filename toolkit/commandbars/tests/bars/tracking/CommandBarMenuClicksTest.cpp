@@ -366,8 +366,7 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
          host.Settle();
        },
        [](Host& host) {
-         return Click(OnBar([&host] { return host.pMenuBar; }, KTP_ID_MENUBAR_SYSMENU)) +
-                Click(InPopup(SC_RESTORE));
+         return Click(OnBar([&host] { return host.pMenuBar; }, KTP_ID_MENUBAR_SYSMENU)) + Click(InPopup(SC_RESTORE));
        },
        [](Host& host) { EXPECT_FALSE(::IsZoomed(host.children[1])); },
        {SC_RESTORE}},
