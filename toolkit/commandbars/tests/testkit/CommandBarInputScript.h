@@ -1,24 +1,28 @@
 #pragma once
 // Real mouse and key input played one step at a time for tests of the
 // bars' modal mouse loops (dragging, resizing) and of menus opened and
-// clicked as a user does: a player thread sends each step with SendInput,
-// waits until the test's thread has taken it from its queue and handled
-// what it caused, then posts a probe that takes a snapshot of the state on
-// the test's thread. A loop that pumps its own messages takes the probe
-// itself, so a snapshot during a drag shows the state inside the loop. One
-// script at a time per thread. A move can also find its point when it is
-// played, on the test's thread (the place of an item in a menu the steps
-// before it opened).
+// clicked as a user does: a player thread has the test's thread send each
+// step with SendInput, waits until the test's thread has taken it from its
+// queue and handled what it caused, then posts a probe that takes a
+// snapshot of the state on the test's thread. A loop that pumps its own
+// messages takes the probe itself, so a snapshot during a drag shows the
+// state inside the loop. One script at a time per thread. A move can also
+// find its point when it is played, on the test's thread (the place of an
+// item in a menu the steps before it opened).
 //
-// Each step is sent while the test's thread waits between two of its
-// messages. Under Wine a mouse move that reaches the queue while the thread
-// is still handling the move before it (its hit test and mouse hooks run
-// before the thread lets go of it) is folded into that one and goes with
-// it: the pointer ends where the step aimed and no move there ever comes.
-// The thread meets such a move whenever the display reports one the script
-// did not make, as when a menu opens under the pointer. A step whose input
-// the thread has not taken once it has nothing more to take fails there,
-// with where it aimed and what the thread took instead.
+// The test's thread sends each step itself, between two of its messages.
+// Under Wine a mouse move that reaches the queue while the thread is still
+// handling the move before it (its hit test and mouse hooks run before the
+// thread lets go of it) is folded into that one and goes with it: the
+// pointer ends where the step aimed and no move there ever comes. The
+// display reports moves of its own when a window appears or changes under
+// the pointer (a menu opened by a right click, a bar resized by a drag),
+// and reports them late when it is busy: a step sent from another thread
+// lands in the middle of them. The thread that moves the pointer for its
+// step also takes what the display reported before that as older than the
+// step, and drops it. A step whose input the thread has not taken once it
+// has nothing more to take fails there, with where it aimed and what the
+// thread took instead.
 
 #include <gtest/gtest.h>
 
@@ -94,8 +98,8 @@ inline bool IsMouseMessage(UINT nMessage) {
          (nMessage >= WM_NCMOUSEMOVE && nMessage <= WM_NCMBUTTONDBLCLK);
 }
 
-// Plays steps from another thread while this one pumps: each step is sent
-// while this thread waits between two messages, then waits until this
+// Plays steps from another thread while this one pumps: this thread sends
+// each step between two of its messages, then the player waits until this
 // thread has taken and handled everything in its queue; a probe posted
 // behind it takes a snapshot. The dock context's loop takes the probe
 // itself, so a snapshot during a drag shows the state inside it. What went
@@ -144,7 +148,7 @@ class CInputScript {
 
  private:
   // What the test's thread found for the step being sent.
-  enum class SendState { asked, ready, noPoint, sent, givenUp };
+  enum class SendState { asked, noPoint, sent };
 
   // The player's side: every step in turn; what went wrong, or nothing.
   std::string PlayAll(DWORD dwThread, const std::vector<Step>& steps) {
@@ -153,7 +157,7 @@ class CInputScript {
       Step step = steps[i];
       size_t nSeen = 0;
       POINT ptBefore{};
-      const std::string sent = SendBetweenMessages(dwThread, step, nSeen, ptBefore);
+      const std::string sent = SendOnThread(dwThread, step, nSeen, ptBefore);
       if (!sent.empty()) return Describe(i, step) + sent;
       Settle(dwThread);
       // The thread has nothing more to take: what it did not take of the
@@ -191,10 +195,12 @@ class CInputScript {
     return out.str();
   }
 
-  // Has the test's thread find the step's point and hold still between two
-  // of its messages while this thread sends the step: nothing it is still
-  // handling can swallow it. An error, or nothing.
-  std::string SendBetweenMessages(DWORD dwThread, Step& step, size_t& nSeen, POINT& ptBefore) {
+  // Has the test's thread find the step's point and send the step itself,
+  // between two of its messages: nothing it is still handling can swallow
+  // the step, and the display's reports of what came before the step's
+  // pointer warp are known to the thread as older than it. An error, or
+  // nothing.
+  std::string SendOnThread(DWORD dwThread, Step& step, size_t& nSeen, POINT& ptBefore) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_pSending = &step;
     m_sendState = SendState::asked;
@@ -203,46 +209,43 @@ class CInputScript {
     lock.lock();
     // A bound for a thread that never pumps, not a measure of anything.
     const bool bAnswered = m_sendChanged.wait_for(lock, std::chrono::seconds(5), [&] {
-      return m_sendState == SendState::ready || m_sendState == SendState::noPoint;
+      return m_sendState == SendState::sent || m_sendState == SendState::noPoint;
     });
     std::string error;
-    if (!bAnswered) {
+    if (!bAnswered)
       error = " was never taken up by the thread";
-      // It may be in a loop that takes only input: Escape ends a menu's.
-      Send(Key(VK_ESCAPE));
-    } else if (m_sendState == SendState::noPoint) {
+    else if (m_sendState == SendState::noPoint)
       error = " found no point to move to";
-    }
     nSeen = m_nSendSeen;
     ptBefore = m_ptSendBefore;
-    if (error.empty()) Send(step);
-    m_sendState = error.empty() ? SendState::sent : SendState::givenUp;
     m_pSending = nullptr;
     lock.unlock();
-    m_sendChanged.notify_all();
+    // It may be in a loop that takes only input: Escape ends a menu's.
+    if (!bAnswered) Send(Key(VK_ESCAPE));
     return error;
   }
 
   // On the test's thread, from whatever loop pumps there.
-  void HoldWhileSent() {
+  void SendHere() {
     std::unique_lock<std::mutex> lock(m_mutex);
     Step* pStep = m_pSending;
     if (!pStep || m_sendState != SendState::asked) return;
-    POINT pt = pStep->pt;
-    const std::function<bool(POINT&)> locate = pStep->locate;
+    Step step = *pStep;
     lock.unlock();
-    const bool bFound = !locate || locate(pt);
+    const bool bFound = !step.locate || step.locate(step.pt);
     const POINT ptBefore = Pointer();
+    lock.lock();
+    const size_t nSeen = m_taken.size();
+    lock.unlock();
+    if (bFound) Send(step);
     lock.lock();
     // The player gives a step up only after a long wait; then it is gone.
     if (m_pSending != pStep || m_sendState != SendState::asked) return;
-    pStep->pt = pt;
-    m_nSendSeen = m_taken.size();
+    pStep->pt = step.pt;
+    m_nSendSeen = nSeen;
     m_ptSendBefore = ptBefore;
-    m_sendState = bFound ? SendState::ready : SendState::noPoint;
+    m_sendState = bFound ? SendState::sent : SendState::noPoint;
     m_sendChanged.notify_all();
-    m_sendChanged.wait_for(lock, std::chrono::seconds(5),
-                           [&] { return m_sendState == SendState::sent || m_sendState == SendState::givenUp; });
   }
 
   static void Send(const Step& step) {
@@ -358,7 +361,7 @@ class CInputScript {
         s_pThis->m_bInputPending = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
         ++s_pThis->m_nSettles;
       } else if (pMsg->message == kSend && !pMsg->hwnd) {
-        s_pThis->HoldWhileSent();
+        s_pThis->SendHere();
       } else if (pMsg->message == kProbe && !pMsg->hwnd) {
         TSnapshot snapshot = s_pThis->m_take();
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
