@@ -36,6 +36,9 @@
 
 namespace ribbon_menu_click {
 
+using commandbar_test::AtControl;
+using commandbar_test::Click;
+using commandbar_test::Play;
 using ribbon_bar_test::ClickRibbonMenuItem;
 using ribbon_bar_test::kDefaultLook;
 using ribbon_bar_test::MenuClickSeen;
@@ -111,15 +114,6 @@ class MenuScene : public ribbon_bar_test::QuickAccessScene<CMenuSite> {
       : QuickAccessScene(nTheme, Spec(bWide, bCrowded),
                          [bHandlesCommands](CMenuSite& site) { site.m_bHandlesCommands = bHandlesCommands; }) {}
 
-  // A left click with the system's mouse at a point of the bar.
-  static void LeftClick(CWnd* pBar, CPoint ptClient) {
-    using namespace commandbar_test;
-    pBar->ClientToScreen(&ptClient);
-    CInputScript<int> script([] { return 0; });
-    ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    script.Play({MoveTo(ptClient), Press(), Release()});
-    PumpRibbonMessages();
-  }
   void SetBelow(BOOL bBelow) {
     m_pRibbon->m_bShowQuickAccessBelow = bBelow;
     m_pRibbon->OnRecalcLayout();
@@ -259,7 +253,7 @@ CKTPControl* Opener(MenuScene& scene, From from) {
     case From::customizeCopy: {
       CKTPControl* pMore = pRibbon->GetMoreQuickAccessButton();
       if (!pMore->IsVisible()) return nullptr;
-      MenuScene::LeftClick(pRibbon, pMore->GetRect().CenterPoint());
+      Play(Click(AtControl(pMore)));
       auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pMore->GetCommandBar());
       return pPopup && pPopup->m_bTracking ? pPopup->GetControls()->FindControl(ktpRibbonIdCustomizeQuickAccess)
                                            : nullptr;
@@ -270,14 +264,19 @@ CKTPControl* Opener(MenuScene& scene, From from) {
       return pRibbon->GetQuickAccessControls()->GetAt(0);
     case From::tabPopupControl: {
       CKTPRibbonTab* pHome = pRibbon->GetTab(0);
-      MenuScene::LeftClick(pRibbon, pHome->GetRect().CenterPoint());
+      Play(Click([pRibbon, pHome](POINT& pt) {
+        CPoint centre = pHome->GetRect().CenterPoint();
+        pRibbon->ClientToScreen(&centre);
+        pt = centre;
+        return true;
+      }));
       auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pRibbon->GetControlTab()->GetCommandBar());
       return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup->GetControls()->FindControl(kPaste)
                                                                     : nullptr;
     }
     case From::galleryInPopup: {
       CKTPControl* pStyles = pRibbon->GetControls()->FindControl(kStyles);
-      MenuScene::LeftClick(pRibbon, pStyles->GetRect().CenterPoint());
+      Play(Click(AtControl(pStyles)));
       auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pStyles->GetCommandBar());
       return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup->GetControls()->FindControl(kGallery)
                                                                     : nullptr;
@@ -286,7 +285,7 @@ CKTPControl* Opener(MenuScene& scene, From from) {
       CKTPRibbonGroup* pEditing = pRibbon->FindGroup(11);
       if (!pEditing || !pEditing->IsReduced()) return nullptr;
       CKTPControl* pButton = pEditing->GetControlGroupPopup();
-      MenuScene::LeftClick(pRibbon, pButton->GetRect().CenterPoint());
+      Play(Click(AtControl(pButton)));
       auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pButton->GetCommandBar());
       return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup->GetControls()->FindControl(kFirstEdit)
                                                                     : nullptr;

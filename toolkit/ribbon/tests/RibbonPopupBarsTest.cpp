@@ -111,21 +111,6 @@ void FoldTheFirstTabsGroup(RibbonHost& host, CKTPRibbonGroup* pGroup) {
   pRibbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-// A left click on the control as the mouse gives it: the pointer moved
-// there, the button pressed and released, each step taken and handled by
-// this thread before the next.
-void ClickOn(CKTPControl* pControl) {
-  CKTPCommandBar* pBar = pControl->GetParent();
-  ASSERT_NE(pBar, nullptr);
-  CPoint pt = pControl->GetRect().CenterPoint();
-  pBar->ClientToScreen(&pt);
-  commandbar_test::CInputScript<int> script([] { return 0; });
-  // A pointer already at the point would report no move: it comes from
-  // beside it.
-  script.Play({commandbar_test::MoveTo(pt + CPoint(1, 1)), commandbar_test::MoveTo(pt), commandbar_test::Press(),
-               commandbar_test::Release()});
-}
-
 }  // namespace
 
 // One step is ScaleX(40) from the applied offset, and a step left never
@@ -497,7 +482,7 @@ TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
       FoldTheFirstTabsGroup(host, pGroup);
     }
     ASSERT_TRUE(pOpener->IsVisible()) << "the button a user clicks";
-    ClickOn(pOpener);
+    commandbar_test::Play(commandbar_test::Click(commandbar_test::AtControl(pOpener)));
     auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pOpener->GetCommandBar());
     ASSERT_NE(pPopup, nullptr) << "the click opened nothing";
     ASSERT_EQ(pPopup->GetSourceGroup(), pGroup);

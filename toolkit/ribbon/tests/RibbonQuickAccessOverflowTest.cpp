@@ -48,6 +48,9 @@ constexpr UINT kUnhandledCommand = kFirstCommand + kCommands;
 // The command list the customise menu offers: the first three commands.
 constexpr int kListed = 3;
 
+using commandbar_test::AtControl;
+using commandbar_test::Click;
+using commandbar_test::Play;
 using ribbon_bar_test::kDefaultLook;
 using ribbon_bar_test::PumpRibbonMessages;
 using ribbon_bar_test::SetSolidIcon;
@@ -94,16 +97,6 @@ class OverflowScene : public ribbon_bar_test::QuickAccessScene<COverflowSite> {
  public:
   explicit OverflowScene(int nTheme) : QuickAccessScene(nTheme, Spec()) {}
 
-  // A left click on the control, in its bar, as the mouse gives it.
-  static void Click(CKTPControl* pControl) {
-    CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
-    if (!pBar || !pBar->GetSafeHwnd()) return;
-    const CPoint pt = pControl->GetRect().CenterPoint();
-    pBar->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-    pBar->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-    pBar->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-    PumpRibbonMessages();
-  }
   // The overflow popup the more button holds while it is open, or null.
   CKTPRibbonBarMorePopupToolBar* OpenMorePopup() const {
     CKTPControl* pMore = m_pRibbon ? m_pRibbon->GetMoreQuickAccessButton() : nullptr;
@@ -175,7 +168,7 @@ TEST_P(QuickAccessOverflowInLook, TheIdleUpdateLeavesBothButtonsEnabledAndTheMor
   EXPECT_TRUE(pCustomize->GetEnabled());
   EXPECT_TRUE(pRibbon->GetQuickAccessControls()->GetAt(0)->GetEnabled()) << "the program handles its commands";
 
-  OverflowScene::Click(pMore);
+  Play(Click(AtControl(pMore)));
   CKTPRibbonBarMorePopupToolBar* pPopup = scene.OpenMorePopup();
   ASSERT_NE(pPopup, nullptr) << "the more button opens its popup";
   EXPECT_EQ(pPopup->GetControls()->GetCount(), scene.OverflowCount() + 1);
@@ -214,7 +207,7 @@ TEST_P(QuickAccessOverflowPixels, EveryCommandInThePopupShowsItsIcon) {
   OverflowScene scene(look.nTheme);
   ASSERT_NE(scene.Ribbon(), nullptr);
   scene.RunIdleUpdate();
-  OverflowScene::Click(scene.Ribbon()->GetMoreQuickAccessButton());
+  Play(Click(AtControl(scene.Ribbon()->GetMoreQuickAccessButton())));
   CKTPRibbonBarMorePopupToolBar* pPopup = scene.OpenMorePopup();
   ASSERT_NE(pPopup, nullptr);
   const std::unique_ptr<commandbars_test::Canvas> canvas = PrintClient(pPopup);
@@ -248,7 +241,7 @@ TEST(QuickAccessOverflow, TheCustomiseCopyInThePopupOpensTheCustomiseMenuWithThe
   CKTPRibbonBar* pRibbon = scene.Ribbon();
   ASSERT_NE(pRibbon, nullptr);
   scene.RunIdleUpdate();
-  OverflowScene::Click(pRibbon->GetMoreQuickAccessButton());
+  Play(Click(AtControl(pRibbon->GetMoreQuickAccessButton())));
   CKTPRibbonBarMorePopupToolBar* pPopup = scene.OpenMorePopup();
   ASSERT_NE(pPopup, nullptr);
   CKTPControl* pCopy = pPopup->GetControls()->FindControl(ktpRibbonIdCustomizeQuickAccess);
@@ -260,7 +253,7 @@ TEST(QuickAccessOverflow, TheCustomiseCopyInThePopupOpensTheCustomiseMenuWithThe
     EXPECT_EQ(pCopy->GetSize(&dc), KTPRibbonQuickAccessButtonSize(pRibbon));
   }
 
-  OverflowScene::Click(pCopy);
+  Play(Click(AtControl(pCopy)));
   auto* pMenu = DYNAMIC_DOWNCAST(CKTPPopupBar, pCopy->GetCommandBar());
   ASSERT_NE(pMenu, nullptr) << "the copy opens a menu";
   EXPECT_TRUE(pMenu->m_bTracking);

@@ -1,10 +1,12 @@
 # Input tests of toolkit/commandbars: the hook manager (subclassing, the
 # order clients are asked, leaving beside other subclassers, thread hooks
 # under real input) and the mouse and keyboard managers (clicks outside, Alt,
-# activation, keys to keyboard clients, characters against keys).
+# activation, keys to keyboard clients, characters against keys); the input
+# script the bars' mouse tests play their steps with (a step that comes while
+# the thread still handles a move, one that never comes, a click).
 kestro_add_gtest(toolkit_commandbars_input_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          CommandBarHookManagerTest.cpp CommandBarManagersTest.cpp
+          CommandBarHookManagerTest.cpp CommandBarManagersTest.cpp CommandBarInputScriptTest.cpp
   LIBS toolkit_commandbars
   KIND screen)
 

@@ -1,6 +1,7 @@
 #pragma once
 // Real mouse and key input played one step at a time for tests of the
-// bars' modal mouse loops (dragging, resizing): a player thread sends each
+// bars' modal mouse loops (dragging, resizing) and of menus opened and
+// clicked as a user does: a player thread has the test's thread send each
 // step with SendInput, waits until the test's thread has taken it from its
 // queue and handled what it caused, then posts a probe that takes a
 // snapshot of the state on the test's thread. A loop that pumps its own
@@ -8,20 +9,39 @@
 // state inside the loop. One script at a time per thread. A move can also
 // find its point when it is played, on the test's thread (the place of an
 // item in a menu the steps before it opened).
+//
+// The test's thread sends each step itself, between two of its messages.
+// Under Wine a mouse move that reaches the queue while the thread is still
+// handling the move before it (its hit test and mouse hooks run before the
+// thread lets go of it) is folded into that one and goes with it: the
+// pointer ends where the step aimed and no move there ever comes. The
+// display reports moves of its own when a window appears or changes under
+// the pointer (a menu opened by a right click, a bar resized by a drag),
+// and reports them late when it is busy: a step sent from another thread
+// lands in the middle of them. The thread that moves the pointer for its
+// step also takes what the display reported before that as older than the
+// step, and drops it. A step whose input the thread has not taken once it
+// has nothing more to take fails there, with where it aimed and what the
+// thread took instead.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
 
 namespace commandbar_test {
 
@@ -41,20 +61,49 @@ inline Step PressRight() { return Step{Step::rdown}; }
 inline Step ReleaseRight() { return Step{Step::rup}; }
 inline Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
 
+// A left click as a user gives it, at the point where finds when the click
+// is played: the pointer comes from a pixel beside the point (a move to
+// where the pointer already is makes no message), then the button goes
+// down and up there.
+inline std::vector<Step> Click(const std::function<bool(POINT&)>& where) {
+  return {MoveToWhere([where](POINT& pt) {
+            if (!where(pt)) return false;
+            pt = POINT{pt.x + 1, pt.y + 1};
+            return true;
+          }),
+          MoveToWhere(where), Press(), Release()};
+}
+
+// The centre of a control shown in its bar's window, on the screen.
+inline bool ControlCentre(CKTPControl* pControl, POINT& pt) {
+  CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
+  if (!pBar || !pBar->GetSafeHwnd() || !pControl->IsVisible()) return false;
+  CPoint centre = pControl->GetRect().CenterPoint();
+  pBar->ClientToScreen(&centre);
+  pt = centre;
+  return true;
+}
+// The control's centre where it is when the step is played; the control
+// must live until then.
+inline std::function<bool(POINT&)> AtControl(CKTPControl* pControl) {
+  return [pControl](POINT& pt) { return ControlCentre(pControl, pt); };
+}
+
 inline constexpr UINT kProbe = WM_APP + 0x47;
 inline constexpr UINT kSettle = WM_APP + 0x48;
-inline constexpr UINT kLocate = WM_APP + 0x49;
+inline constexpr UINT kSend = WM_APP + 0x49;
 
 inline bool IsMouseMessage(UINT nMessage) {
   return (nMessage >= WM_MOUSEFIRST && nMessage <= WM_MOUSELAST) ||
          (nMessage >= WM_NCMOUSEMOVE && nMessage <= WM_NCMBUTTONDBLCLK);
 }
 
-// Plays steps from another thread while this one pumps: each step waits
-// until this thread has taken its message from the queue, then a probe
-// posted behind it comes back once the message has been handled, and the
-// probe takes a snapshot. The dock context's loop takes the probe itself,
-// so a snapshot during a drag shows the state inside it.
+// Plays steps from another thread while this one pumps: this thread sends
+// each step between two of its messages, then the player waits until this
+// thread has taken and handled everything in its queue; a probe posted
+// behind it takes a snapshot. The dock context's loop takes the probe
+// itself, so a snapshot during a drag shows the state inside it. What went
+// wrong is reported on this thread, under the test's traces.
 template <class TSnapshot>
 class CInputScript {
  public:
@@ -69,59 +118,17 @@ class CInputScript {
   CInputScript(const CInputScript&) = delete;
   CInputScript& operator=(const CInputScript&) = delete;
 
-  // One snapshot per step; fewer when a step's message never came (the
-  // failed step is reported).
+  // One snapshot per step; fewer when a step failed (it is reported).
   std::vector<TSnapshot> Play(const std::vector<Step>& steps) {
-    m_snapshots.clear();
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_snapshots.clear();
+    }
     std::atomic<bool> bDone{false};
+    std::string failure;
     const DWORD dwThread = ::GetCurrentThreadId();
     std::thread player([&] {
-      Settle(dwThread);
-      for (size_t i = 0; i < steps.size(); ++i) {
-        Step step = steps[i];
-        if (step.locate && !Locate(dwThread, step)) {
-          ADD_FAILURE() << "step " << i << " found no point to move to";
-          break;
-        }
-        const size_t nSeen = Taken();
-        Send(step);
-        // The bars' mouse manager swallows a move to the point it saw last,
-        // which a move placed while the script runs (a menu's item at the
-        // place of an earlier one) can be: with the pointer there, the step
-        // was made.
-        const bool bArrived = WaitFor([&] { return Arrived(step, nSeen); });
-        const bool bPlaced = static_cast<bool>(step.locate);
-        const bool bSwallowed = !bArrived && bPlaced && PointerAt(step.pt);
-        if (!bArrived && !bSwallowed) {
-          POINT ptNow{};
-          ::GetCursorPos(&ptNow);
-          ADD_FAILURE() << "step " << i << " (at " << step.pt.x << "," << step.pt.y
-                        << ") never reached the thread's queue; the pointer is at " << ptNow.x << "," << ptNow.y;
-          // A menu the steps opened would wait for the user: Escape closes
-          // it, so that the test ends with its failure.
-          Send(Key(VK_ESCAPE));
-          Send(Key(VK_ESCAPE));
-          break;
-        }
-        Settle(dwThread);
-        // Under Wine the display can report a pointer motion of an earlier
-        // step after this step's move (a warp made by this thread is not
-        // matched against the motion events the window's thread reads), and
-        // the loop follows it back (and the pointer is there again): the
-        // move is sent again until the last move taken is this step's.
-        for (int nAgain = 0; !bSwallowed && step.kind == Step::move && !LastMoveAt(step.pt) && nAgain < 5; ++nAgain) {
-          std::fprintf(stderr, "input script: an earlier move came after step %zu's; sent again\n", i);
-          const size_t nBefore = Taken();
-          Send(step);
-          WaitFor([&] { return Arrived(step, nBefore); });
-          Settle(dwThread);
-        }
-        ::PostThreadMessageW(dwThread, kProbe, i, 0);
-        if (!WaitFor([&] { return Snapshots() > i; })) {
-          ADD_FAILURE() << "the probe after step " << i << " never came back";
-          break;
-        }
-      }
+      failure = PlayAll(dwThread, steps);
       bDone = true;
       ::PostThreadMessageW(dwThread, WM_NULL, 0, 0);
     });
@@ -134,11 +141,113 @@ class CInputScript {
       ::MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     player.join();
+    if (!failure.empty()) ADD_FAILURE() << failure;
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_snapshots;
   }
 
  private:
+  // What the test's thread found for the step being sent.
+  enum class SendState { asked, noPoint, sent };
+
+  // The player's side: every step in turn; what went wrong, or nothing.
+  std::string PlayAll(DWORD dwThread, const std::vector<Step>& steps) {
+    Settle(dwThread);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      Step step = steps[i];
+      size_t nSeen = 0;
+      POINT ptBefore{};
+      const std::string sent = SendOnThread(dwThread, step, nSeen, ptBefore);
+      if (!sent.empty()) return Describe(i, step) + sent;
+      Settle(dwThread);
+      // The thread has nothing more to take: what it did not take of the
+      // step will never come.
+      std::string wrong;
+      if (!Arrived(step, nSeen))
+        wrong = " never reached the thread";
+      else if (step.kind == Step::move && !LastMoveAt(step.pt))
+        wrong = " was followed by a move somewhere else";
+      if (!wrong.empty()) {
+        std::ostringstream out;
+        out << Describe(i, step) << wrong << "; the pointer was at " << ptBefore.x << "," << ptBefore.y
+            << " before it and is at " << Pointer().x << "," << Pointer().y
+            << " now; the thread took since: " << TakenSince(nSeen);
+        // A menu the steps opened would wait for the user: Escape closes
+        // it, so that the test ends with its failure.
+        Send(Key(VK_ESCAPE));
+        Send(Key(VK_ESCAPE));
+        return out.str();
+      }
+      ::PostThreadMessageW(dwThread, kProbe, i, 0);
+      if (!WaitFor([&] { return Snapshots() > i; }))
+        return "the probe after step " + std::to_string(i) + " never came back";
+    }
+    return std::string();
+  }
+
+  static std::string Describe(size_t i, const Step& step) {
+    static const char* const kNames[] = {"move", "left press", "left release", "right press", "right release", "key"};
+    std::ostringstream out;
+    out << "step " << i << " (" << kNames[step.kind];
+    if (step.kind == Step::move) out << " to " << step.pt.x << "," << step.pt.y;
+    if (step.kind == Step::key) out << " " << step.vk;
+    out << ")";
+    return out.str();
+  }
+
+  // Has the test's thread find the step's point and send the step itself,
+  // between two of its messages: nothing it is still handling can swallow
+  // the step, and the display's reports of what came before the step's
+  // pointer warp are known to the thread as older than it. An error, or
+  // nothing.
+  std::string SendOnThread(DWORD dwThread, Step& step, size_t& nSeen, POINT& ptBefore) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_pSending = &step;
+    m_sendState = SendState::asked;
+    lock.unlock();
+    ::PostThreadMessageW(dwThread, kSend, 0, 0);
+    lock.lock();
+    // A bound for a thread that never pumps, not a measure of anything.
+    const bool bAnswered = m_sendChanged.wait_for(lock, std::chrono::seconds(5), [&] {
+      return m_sendState == SendState::sent || m_sendState == SendState::noPoint;
+    });
+    std::string error;
+    if (!bAnswered)
+      error = " was never taken up by the thread";
+    else if (m_sendState == SendState::noPoint)
+      error = " found no point to move to";
+    nSeen = m_nSendSeen;
+    ptBefore = m_ptSendBefore;
+    m_pSending = nullptr;
+    lock.unlock();
+    // It may be in a loop that takes only input: Escape ends a menu's.
+    if (!bAnswered) Send(Key(VK_ESCAPE));
+    return error;
+  }
+
+  // On the test's thread, from whatever loop pumps there.
+  void SendHere() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    Step* pStep = m_pSending;
+    if (!pStep || m_sendState != SendState::asked) return;
+    Step step = *pStep;
+    lock.unlock();
+    const bool bFound = !step.locate || step.locate(step.pt);
+    const POINT ptBefore = Pointer();
+    lock.lock();
+    const size_t nSeen = m_taken.size();
+    lock.unlock();
+    if (bFound) Send(step);
+    lock.lock();
+    // The player gives a step up only after a long wait; then it is gone.
+    if (m_pSending != pStep || m_sendState != SendState::asked) return;
+    pStep->pt = step.pt;
+    m_nSendSeen = nSeen;
+    m_ptSendBefore = ptBefore;
+    m_sendState = bFound ? SendState::sent : SendState::noPoint;
+    m_sendChanged.notify_all();
+  }
+
   static void Send(const Step& step) {
     INPUT in{};
     if (step.kind == Step::key) {
@@ -163,25 +272,6 @@ class CInputScript {
     ::SendInput(1, &in, sizeof(INPUT));
   }
 
-  // Runs the step's locator on the test's thread, from whatever loop pumps
-  // there, and takes the point it found.
-  bool Locate(DWORD dwThread, Step& step) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_pLocating = &step;
-      m_bLocated = false;
-      m_bLocateDone = false;
-    }
-    ::PostThreadMessageW(dwThread, kLocate, 0, 0);
-    const bool bDone = WaitFor([&] {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      return m_bLocateDone;
-    });
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pLocating = nullptr;
-    return bDone && m_bLocated;
-  }
-
   // Waits until the thread has handled every input message in its queue,
   // so that a move the handlers cause is not merged with the next step's.
   void Settle(DWORD dwThread) {
@@ -195,7 +285,7 @@ class CInputScript {
   }
 
   static bool WaitFor(const std::function<bool()>& done) {
-    // A bound for a step that never arrives, not a measure of anything.
+    // A bound for a thread that never pumps, not a measure of anything.
     for (int i = 0; i < 5000; ++i) {
       if (done()) return true;
       ::Sleep(1);
@@ -236,10 +326,6 @@ class CInputScript {
     }
     return false;
   }
-  static bool PointerAt(POINT pt) {
-    POINT ptNow{};
-    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
-  }
   // Whether the last mouse move the thread took was at pt.
   bool LastMoveAt(POINT pt) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -249,9 +335,19 @@ class CInputScript {
     }
     return true;
   }
-  size_t Taken() {
+  std::string TakenSince(size_t nFrom) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_taken.size();
+    std::ostringstream out;
+    for (size_t i = nFrom; i < m_taken.size(); ++i)
+      out << (i > nFrom ? ", " : "") << "0x" << std::hex << m_taken[i].message << std::dec << " at " << m_taken[i].pt.x
+          << "," << m_taken[i].pt.y;
+    if (nFrom >= m_taken.size()) out << "nothing";
+    return out.str();
+  }
+  static POINT Pointer() {
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    return pt;
   }
   size_t Snapshots() {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -264,18 +360,8 @@ class CInputScript {
       if (pMsg->message == kSettle && !pMsg->hwnd) {
         s_pThis->m_bInputPending = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
         ++s_pThis->m_nSettles;
-      } else if (pMsg->message == kLocate && !pMsg->hwnd) {
-        Step* pStep = nullptr;
-        {
-          std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
-          pStep = s_pThis->m_pLocating;
-        }
-        POINT pt{};
-        const bool bFound = pStep && pStep->locate(pt);
-        std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
-        if (pStep && bFound) pStep->pt = pt;
-        s_pThis->m_bLocated = bFound;
-        s_pThis->m_bLocateDone = true;
+      } else if (pMsg->message == kSend && !pMsg->hwnd) {
+        s_pThis->SendHere();
       } else if (pMsg->message == kProbe && !pMsg->hwnd) {
         TSnapshot snapshot = s_pThis->m_take();
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
@@ -296,9 +382,18 @@ class CInputScript {
   std::vector<TSnapshot> m_snapshots;
   std::atomic<int> m_nSettles{0};
   std::atomic<bool> m_bInputPending{false};
-  Step* m_pLocating = nullptr;
-  bool m_bLocated = false;
-  bool m_bLocateDone = false;
+  // The step being sent and how far the test's thread has got with it.
+  std::condition_variable m_sendChanged;
+  Step* m_pSending = nullptr;
+  SendState m_sendState = SendState::sent;
+  size_t m_nSendSeen = 0;
+  POINT m_ptSendBefore{};
 };
+
+// Plays steps that need no snapshot, the test's thread pumping meanwhile.
+inline void Play(const std::vector<Step>& steps) {
+  CInputScript<int> script([] { return 0; });
+  script.Play(steps);
+}
 
 }  // namespace commandbar_test

@@ -137,16 +137,6 @@ struct Host {
   CKTPTabClientWnd tabs;
 };
 
-// The centre of a control, on the screen.
-bool CentreOf(CKTPControl* pControl, POINT& pt) {
-  CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
-  if (!pBar || !pBar->GetSafeHwnd() || !pControl->IsVisible()) return false;
-  CPoint centre = pControl->GetRect().CenterPoint();
-  pBar->ClientToScreen(&centre);
-  pt = centre;
-  return true;
-}
-
 // A shown control of a bar by id (by caption when the id is 0).
 std::function<bool(POINT&)> OnBar(std::function<CKTPCommandBar*()> bar, int nId, LPCWSTR lpszCaption = nullptr) {
   return [=](POINT& pt) {
@@ -155,7 +145,7 @@ std::function<bool(POINT&)> OnBar(std::function<CKTPCommandBar*()> bar, int nId,
     for (int i = 0; pControls && i < pControls->GetCount(); ++i) {
       CKTPControl* pControl = pControls->GetAt(i);
       if (lpszCaption ? CString(pControl->GetCaption()) == lpszCaption : pControl->GetID() == nId)
-        return CentreOf(pControl, pt);
+        return ControlCentre(pControl, pt);
     }
     return false;
   };
@@ -189,12 +179,7 @@ CKTPControl* FindInPopups(int nId, LPCWSTR lpszCaption) {
 }
 
 std::function<bool(POINT&)> InPopup(int nId, LPCWSTR lpszCaption = nullptr) {
-  return [=](POINT& pt) { return CentreOf(FindInPopups(nId, lpszCaption), pt); };
-}
-
-// A click where the locator says.
-std::vector<Step> ClickOn(std::function<bool(POINT&)> where) {
-  return {MoveToWhere(std::move(where)), Press(), Release()};
+  return [=](POINT& pt) { return ControlCentre(FindInPopups(nId, lpszCaption), pt); };
 }
 
 std::vector<Step> operator+(std::vector<Step> first, const std::vector<Step>& then) {
@@ -261,7 +246,7 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
                                     return host.pFormat->IsVisible() != FALSE;
                                   }),
                                   PressRight(), ReleaseRight()} +
-                ClickOn(InPopup(0, L"Format"));
+                Click(InPopup(0, L"Format"));
        },
        [](Host& host) {
          EXPECT_FALSE(host.pFormat->IsVisible());
@@ -280,7 +265,7 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
                                     return host.pStandard->IsVisible() != FALSE;
                                   }),
                                   PressRight(), ReleaseRight()} +
-                ClickOn(InPopup(0, L"Standard"));
+                Click(InPopup(0, L"Standard"));
        },
        [](Host& host) {
          EXPECT_FALSE(host.pStandard->IsVisible());
@@ -297,14 +282,14 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
          host.owner->RecalcFrameLayout();
        },
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pStandard; }, KTP_ID_TOOLBAR_EXPAND)) + ClickOn(InPopup(359));
+         return Click(OnBar([&host] { return host.pStandard; }, KTP_ID_TOOLBAR_EXPAND)) + Click(InPopup(359));
        },
        [](Host&) { EXPECT_TRUE(OpenPopups().empty()); },
        {359}},
       {"bars list in the View menu: Standard clicked hides the Standard bar",
        [](Host&) {},
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pMenuBar; }, 0, L"&View")) + ClickOn(InPopup(0, L"Standard"));
+         return Click(OnBar([&host] { return host.pMenuBar; }, 0, L"&View")) + Click(InPopup(0, L"Standard"));
        },
        [](Host& host) {
          EXPECT_FALSE(host.pStandard->IsVisible());
@@ -324,7 +309,7 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
        [](Host& host) {
          return std::vector<Step>{MoveToWhere(OnBar([&host] { return host.pFormat; }, kField)), PressRight(),
                                   ReleaseRight()} +
-                ClickOn(InPopup(static_cast<int>(KTP_ID_EDIT_COPY)));
+                Click(InPopup(static_cast<int>(KTP_ID_EDIT_COPY)));
        },
        [](Host&) {
          EXPECT_EQ(ClipboardText(), CString(L"copied text"));
@@ -334,8 +319,8 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
       {"expand popup: Add or Remove Buttons, then a button's entry hides the button",
        [](Host&) {},
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pStandard; }, KTP_ID_TOOLBAR_EXPAND)) +
-                ClickOn(InPopup(KTP_ID_TOOLBAR_CUSTOMIZELIST)) + ClickOn(InPopup(0, L"Button 210"));
+         return Click(OnBar([&host] { return host.pStandard; }, KTP_ID_TOOLBAR_EXPAND)) +
+                Click(InPopup(KTP_ID_TOOLBAR_CUSTOMIZELIST)) + Click(InPopup(0, L"Button 210"));
        },
        [](Host& host) {
          EXPECT_FALSE(host.pStandard->GetControls()->FindControl(210)->IsVisible());
@@ -349,8 +334,8 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
          host.pStandard->OnRecalcLayout();
        },
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pStandard; }, KTP_ID_TOOLBAR_EXPAND)) +
-                ClickOn(InPopup(KTP_ID_TOOLBAR_CUSTOMIZELIST)) + ClickOn(InPopup(0, L"&Reset Toolbar"));
+         return Click(OnBar([&host] { return host.pStandard; }, KTP_ID_TOOLBAR_EXPAND)) +
+                Click(InPopup(KTP_ID_TOOLBAR_CUSTOMIZELIST)) + Click(InPopup(0, L"&Reset Toolbar"));
        },
        [](Host& host) {
          CKTPControl* pButton = host.pStandard->GetControls()->FindControl(212);
@@ -366,8 +351,8 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
          pOptions->arrRarelyUsedCommands.Add(kRarelyUsed);
        },
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pMenuBar; }, 0, L"&File")) +
-                ClickOn(InPopup(KTP_ID_POPUP_EXPAND_BUTTON));
+         return Click(OnBar([&host] { return host.pMenuBar; }, 0, L"&File")) +
+                Click(InPopup(KTP_ID_POPUP_EXPAND_BUTTON));
        },
        [](Host&) { EXPECT_NE(FindInPopups(kRarelyUsed, nullptr), nullptr); },
        {}},
@@ -381,30 +366,29 @@ TEST(MenuClicks, EveryToolkitMenuActsWhenItsItemIsClicked) {
          host.Settle();
        },
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pMenuBar; }, KTP_ID_MENUBAR_SYSMENU)) +
-                ClickOn(InPopup(SC_RESTORE));
+         return Click(OnBar([&host] { return host.pMenuBar; }, KTP_ID_MENUBAR_SYSMENU)) + Click(InPopup(SC_RESTORE));
        },
        [](Host& host) { EXPECT_FALSE(::IsZoomed(host.children[1])); },
        {SC_RESTORE}},
       {"window list: the first window's item activates it",
        [](Host&) {},
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pMenuBar; }, 0, L"&Window")) + ClickOn(InPopup(0, L"&1 One"));
+         return Click(OnBar([&host] { return host.pMenuBar; }, 0, L"&Window")) + Click(InPopup(0, L"&1 One"));
        },
        [](Host& host) { EXPECT_EQ(Name(host.ActiveChild()), "One"); },
        {AFX_IDM_FIRST_MDICHILD}},
       {"window list over a tab client: the first tab's item activates its window",
        [](Host& host) { host.AttachTabs(FALSE); },
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pMenuBar; }, 0, L"&Window")) + ClickOn(InPopup(0, L"&1 One"));
+         return Click(OnBar([&host] { return host.pMenuBar; }, 0, L"&Window")) + Click(InPopup(0, L"&1 One"));
        },
        [](Host& host) { EXPECT_EQ(Name(host.ActiveChild()), "One"); },
        {}},
       {"workspace commands: shown disabled, a click does nothing",
        [](Host& host) { host.AttachTabs(TRUE); },
        [](Host& host) {
-         return ClickOn(OnBar([&host] { return host.pMenuBar; }, 0, L"&Window")) +
-                ClickOn(InPopup(CKTPTabClientWnd::ktpWorkspaceNewHorizontal));
+         return Click(OnBar([&host] { return host.pMenuBar; }, 0, L"&Window")) +
+                Click(InPopup(CKTPTabClientWnd::ktpWorkspaceNewHorizontal));
        },
        [](Host& host) {
          for (UINT nCommand : {CKTPTabClientWnd::ktpWorkspaceNewHorizontal, CKTPTabClientWnd::ktpWorkspaceNewVertical,
