@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -443,12 +444,54 @@ TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
     }
 }
 
+namespace {
+
+// Holds the worker on each entry's first chunk until the reader has taken
+// that entry's end for granted, so that the reader takes every such end while
+// the chunk is out, and records what the reader told.
+class TakenEndObserver : public RecordingObserver {
+public:
+    // firstChunks[i]: what entry i's first chunk inflates to.
+    explicit TakenEndObserver(std::vector<std::string> firstChunks) : firstChunks_(std::move(firstChunks)) { }
+
+    void endTakenForGranted(uint32_t entry) override
+    {
+        hold_.change([&] {
+            taken_.insert(entry);
+            readerEvents_.push_back("took the end of " + std::to_string(entry));
+        });
+    }
+    void wentBackInto(uint32_t entry) override
+    {
+        hold_.change([&] { readerEvents_.push_back("went back into " + std::to_string(entry)); });
+    }
+    void chunkInflated(const uint8_t* data, size_t bytes) override
+    {
+        for (uint32_t entry = 0; entry < firstChunks_.size(); ++entry)
+            if (inflatedTo(data, bytes, firstChunks_[entry]))
+                return hold_.hold([&] { return taken_.count(entry) > 0; });
+    }
+
+    // Once the unpacking has returned.
+    const std::vector<std::string>& readerEvents() const { return readerEvents_; }
+    bool heldOut() const { return hold_.heldOut(); }
+
+private:
+    const std::vector<std::string> firstChunks_;
+    ChunkHold hold_;
+    std::set<uint32_t> taken_;
+    std::vector<std::string> readerEvents_;
+};
+
+}  // namespace
+
 // Entries whose first chunk inflates to little: at that chunk the chunks in
-// flight could already fill the entry, so with workers the reader may take
-// the entry to end there and read on into what is in truth the entry's next
-// chunk, then has to go back. Whatever it read past such an end must come to
-// nothing, damage included; damage after the entries must still fail the
-// package, and the disk sees the files in order either way.
+// flight could already fill the entry, so with workers the reader takes the
+// entry to end there while the chunk is out (the test holds the worker on it
+// until then) and reads on into what is in truth the entry's next chunk, then
+// has to go back. Whatever it read past such an end must come to nothing,
+// damage included; damage after the entries must still fail the package, and
+// the disk sees the files in order either way.
 TEST_P(ZnxReaderTest, EntriesLongerThanTheirFirstChunksUnpackInOrder)
 {
     constexpr size_t kEntrySize = 500000;
@@ -472,10 +515,17 @@ TEST_P(ZnxReaderTest, EntriesLongerThanTheirFirstChunksUnpackInOrder)
         std::ostringstream out;
         ZnxWriter writer(out, kEntries + 1);
         std::vector<std::string> contents;
+        std::vector<std::string> firstChunks;
         std::vector<std::string> expected;
+        std::vector<std::string> expectedReader;
         for (int i = 0; i < kEntries; ++i) {
             const std::string name = "e" + std::to_string(i) + ".bin";
             contents.push_back(znxtest::sampleContent(kEntrySize, 50 + i));
+            firstChunks.push_back(contents.back().substr(0, kFirstChunk));
+            if (GetParam() > 0) {
+                expectedReader.push_back("took the end of " + std::to_string(i));
+                expectedReader.push_back("went back into " + std::to_string(i));
+            }
             writer.entryHeader(std::wstring(name.begin(), name.end()), 0, kEntrySize);
             writer.chunk(std::string_view(contents.back()).substr(0, kFirstChunk), 1);
             expected.push_back("created " + name);
@@ -500,9 +550,11 @@ TEST_P(ZnxReaderTest, EntriesLongerThanTheirFirstChunksUnpackInOrder)
             expected.push_back(RecordingObserver::write("after.bin", 0, 5));
         }
 
-        RecordingObserver observer;
+        TakenEndObserver observer(firstChunks);
         EXPECT_EQ(extract(out.str(), &observer), !c.damagedAfter && !c.endsEarly);
         EXPECT_EQ(observer.events, expected);
+        EXPECT_EQ(observer.readerEvents(), expectedReader);
+        EXPECT_FALSE(observer.heldOut()) << "a first chunk was held while the reader did not take its entry's end";
         for (int i = 0; i < kEntries; ++i) {
             const std::wstring file = target() + L"\\e" + std::to_wstring(i) + L".bin";
             if (c.endsEarly && i == kEntries - 1)
