@@ -19,8 +19,10 @@
 // package front to back and a few workers inflate its chunks, while the
 // calling thread makes and writes every file in order, so the files, the
 // result and what a damaged package leaves behind are the same as on one
-// thread. Nothing after a failing chunk reaches the disk. Every thread is
-// joined before the call returns; no state is shared between calls.
+// thread. Nothing after a failing chunk reaches the disk. The reader and the
+// workers are threads borrowed from those parked between packages
+// (ParkedThreads.h): before the call returns each has finished its part and
+// is parked again, and nothing of the package stays with them.
 #pragma once
 
 #include "Kestro/vq7/files/FileBasic.h"
