@@ -156,6 +156,26 @@ function(kestro_test_locks name)
   set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${ARGN})
 endfunction()
 
+# kestro_check_concern_files([RECURSE] LISTED file.cmake ...)
+# A test folder whose tests are split into one *.cmake file per concern lists
+# them (paths relative to the folder) and includes what it lists: a listed
+# file that is missing stops the configuration at its include, and this stops
+# it at a concern file in the folder (and, with RECURSE, in its sub-folders)
+# that the list forgets, where a search would drop its tests without a word.
+function(kestro_check_concern_files)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "RECURSE" "" "LISTED")
+  if(arg_RECURSE)
+    file(GLOB_RECURSE present RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
+  else()
+    file(GLOB present RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
+  endif()
+  foreach(file IN LISTS present)
+    if(NOT file IN_LIST arg_LISTED)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${file} is not in the folder's list of concerns")
+    endif()
+  endforeach()
+endfunction()
+
 # kestro_record_system_tools(TEST tool.exe ...)
 # The programs the test starts run the recording stand-in that the Wine
 # harness put into the prefix's system folder in place of Wine's own tools

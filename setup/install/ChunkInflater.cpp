@@ -20,7 +20,9 @@ bool inflateChunk(const AlignedBuffer& input, uint32_t compressed, AlignedBuffer
     return uncompress(output.data(), &produced, input.data(), compressed) == Z_OK;
 }
 
-ChunkInflater::ChunkInflater(unsigned workers, size_t slotCount, size_t inputSize, size_t outputSize)
+ChunkInflater::ChunkInflater(
+    unsigned workers, size_t slotCount, size_t inputSize, size_t outputSize, ZnxUnpackObserver* observer)
+    : m_observer(observer)
 {
     try {
         m_slots.reserve(slotCount);
@@ -146,6 +148,7 @@ void ChunkInflater::work()
             taken = m_slots[index].get();
             uLongf produced = 0;
             const bool ok = inflateChunk(taken->input, taken->compressed, taken->output, produced);
+            if (ok && m_observer) m_observer->chunkInflated(taken->output.data(), produced);
             finish(index, ok, produced);
             taken = nullptr;
         }

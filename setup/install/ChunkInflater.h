@@ -17,6 +17,7 @@
 
 #include "Kestro/vq7/system/SlimSync.h"
 #include "setup/install/ParkedThreads.h"
+#include "setup/install/ZnxReader.h"
 
 #include <zlib.h>
 
@@ -63,8 +64,10 @@ struct ChunkSlot {
 
 class ChunkInflater {
 public:
-    // Starts up to workers threads over slotCount slots of the given sizes.
-    ChunkInflater(unsigned workers, size_t slotCount, size_t inputSize, size_t outputSize);
+    // Starts up to workers threads over slotCount slots of the given sizes;
+    // observer, when given, hears of every chunk inflated (on the worker).
+    ChunkInflater(
+        unsigned workers, size_t slotCount, size_t inputSize, size_t outputSize, ZnxUnpackObserver* observer = nullptr);
     ~ChunkInflater();
     ChunkInflater(const ChunkInflater&) = delete;
     ChunkInflater& operator=(const ChunkInflater&) = delete;
@@ -99,6 +102,7 @@ private:
 
     using Mutex = vq7::win32::slim_mutex;
 
+    ZnxUnpackObserver* const m_observer;
     std::vector<std::unique_ptr<ChunkSlot>> m_slots;
     std::vector<ParkedThreads::Ticket> m_workers;
     mutable Mutex m_mutex;

@@ -113,8 +113,8 @@ bool extractInto(
     if (!input) return false;
     const UnpackTarget target = {targetFolder, folder, plan.observer};
     if (plan.workerThreads > 0 && package.size() >= plan.parallelFromBytes) {
-        ChunkInflater inflater(
-            plan.workerThreads, chunkSlotsFor(plan.workerThreads), kZnxMaxCompressedChunk, kZnxMaxInflatedChunk);
+        ChunkInflater inflater(plan.workerThreads, chunkSlotsFor(plan.workerThreads), kZnxMaxCompressedChunk,
+            kZnxMaxInflatedChunk, plan.observer);
         // Without threads or memory for them, one thread still does.
         if (inflater) return unpackEntriesParallel(input, header.entryCount, target, inflater);
     }

@@ -19,12 +19,15 @@
 // package front to back and a few workers inflate its chunks, while the
 // calling thread makes and writes every file in order, so the files, the
 // result and what a damaged package leaves behind are the same as on one
-// thread. Nothing after a failing chunk reaches the disk. Every thread is
-// joined before the call returns; no state is shared between calls.
+// thread. Nothing after a failing chunk reaches the disk. The reader and the
+// workers are threads borrowed from those parked between packages
+// (ParkedThreads.h): before the call returns each has finished its part and
+// is parked again, and nothing of the package stays with them.
 #pragma once
 
 #include "Kestro/vq7/files/FileBasic.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -64,14 +67,22 @@ struct ZnxEntry {
     uint32_t size = 0;
 };
 
-// Sees the file operations of an unpacking in the order they reach the disk:
-// a seam for tests. Called on the calling thread.
+// Sees an unpacking from inside: a seam for tests. The file operations come
+// on the calling thread, in the order they reach the disk. With workers, the
+// reader thread also tells when it takes a file entry's end for granted and
+// when it goes back into that entry (ZnxUnpack.cpp), and a worker tells of
+// each chunk it inflated before the chunk counts as finished, so that a test
+// can hold the chunk's result back by holding the worker there. None of them
+// may throw; entry is the entry's index in the package.
 class ZnxUnpackObserver {
 public:
     virtual ~ZnxUnpackObserver() = default;
     virtual void created(const std::wstring& path) = 0;
     virtual void wrote(const std::wstring& path, uint64_t offset, uint32_t bytes) = 0;
     virtual void removed(const std::wstring& path) = 0;
+    virtual void endTakenForGranted(uint32_t /*entry*/) { }
+    virtual void wentBackInto(uint32_t /*entry*/) { }
+    virtual void chunkInflated(const uint8_t* /*data*/, size_t /*bytes*/) { }
 };
 
 // How a package is unpacked. A package file smaller than parallelFromBytes,

@@ -176,6 +176,7 @@ public:
         : input_(input), entryCount_(entryCount), target_(target), inflater_(inflater)
     {
         freeSlots_.reserve(inflater.slotCount());
+        dropped_.reserve(inflater.slotCount());
         place_.unsettled.reserve(inflater.slotCount());
         for (size_t slot = inflater.slotCount(); slot-- > 0;) freeSlots_.push_back(slot);
     }
@@ -249,14 +250,15 @@ private:
             finished = readEntries();
         } catch (...) {
         }
-        try {
-            inflater_.closeQueue();
+        // Nothing here can fail, out of memory least of all: the writer may
+        // be waiting at an end taken for granted, and only this lets it go.
+        inflater_.closeQueue();
+        {
             std::lock_guard<Mutex> lock(mutex_);
+            readerEnd_ = finished ? ReaderEnd::kFinished : ReaderEnd::kDamaged;
             // An end still taken for granted never stands: the writer ends
             // with what lies before it.
             if (takenEnd_) dropStepsFrom(takenEnd_->endStep);
-            readerEnd_ = finished ? ReaderEnd::kFinished : ReaderEnd::kDamaged;
-        } catch (...) {
         }
         changed_.notify_all();
     }
@@ -360,6 +362,7 @@ private:
         place_ = Place {};
         place_.entry = end.place.entry + 1;
         takenEnd_ = std::move(end);
+        if (target_.observer) target_.observer->endTakenForGranted(takenEnd_->place.entry);
         return true;
     }
 
@@ -402,30 +405,30 @@ private:
         }
     }
 
-    // Takes back the end taken for granted and every step after it; returns
-    // the slots of the chunks taken back.
-    std::vector<size_t> dropTakenEnd()
+    // Takes back the end taken for granted and every step after it; the
+    // slots of the chunks taken back are left in dropped_.
+    void dropTakenEnd()
     {
-        std::vector<size_t> slots;
         {
             std::lock_guard<Mutex> lock(mutex_);
-            slots = dropStepsFrom(takenEnd_->endStep);
+            dropStepsFrom(takenEnd_->endStep);
         }
         changed_.notify_all();
-        return slots;
     }
 
     // Under the mutex: removes the steps from number on (the writer has not
-    // taken them: it waits at that one) and lets the writer go on.
-    std::vector<size_t> dropStepsFrom(uint64_t number)
+    // taken them: it waits at that one), keeps the slots of the chunks among
+    // them in dropped_, and lets the writer go on. Allocates nothing, so that
+    // a reader out of memory still lets the writer go: a queued chunk holds
+    // a slot, and dropped_ has room for every slot.
+    void dropStepsFrom(uint64_t number)
     {
-        std::vector<size_t> slots;
+        dropped_.clear();
         while (!steps_.empty() && steps_.back().number >= number) {
-            if (steps_.back().kind == Step::kChunk) slots.push_back(steps_.back().slot);
+            if (steps_.back().kind == Step::kChunk) dropped_.push_back(steps_.back().slot);
             steps_.pop_back();
         }
         heldStep_ = 0;
-        return slots;
     }
 
     // The entry whose end was taken for granted goes on: what was read
@@ -434,7 +437,8 @@ private:
     // the rest of the entry, now waiting for results at its end.
     bool goBack()
     {
-        for (size_t slot : dropTakenEnd()) {
+        dropTakenEnd();
+        for (size_t slot : dropped_) {
             if (!waitForChunk(slot)) return false;
             freeSlot(slot);
         }
@@ -442,6 +446,7 @@ private:
         place_ = std::move(takenEnd_->place);
         place_.mayTakeEnd = false;
         takenEnd_.reset();
+        if (target_.observer) target_.observer->wentBackInto(place_.entry);
         return true;
     }
 
@@ -570,6 +575,7 @@ private:
     // The reader thread's own.
     Place place_;
     std::optional<TakenEnd> takenEnd_;
+    std::vector<size_t> dropped_;  // the slots of the chunks last taken back
 
     // Shared between the reader and the calling thread.
     Mutex mutex_;

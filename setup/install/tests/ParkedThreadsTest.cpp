@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <stdexcept>
@@ -36,36 +37,59 @@ TEST(ParkedThreads, AReturnedThreadTakesTheNextJobAndWaitingWaitsForTheJob)
     EXPECT_EQ(ran.size(), 1u) << "one job after another should have kept to one thread";
 }
 
+namespace {
+
+// The run of the test below that last ran a job on the thread: marks the
+// threads of its first jobs, whatever ran on them before.
+thread_local int t_run = 0;
+
+}  // namespace
+
 TEST(ParkedThreads, JobsAtTheSameTimeRunOnThreadsOfTheirOwnAndAThrowingJobLeavesItsThreadServing)
 {
     ParkedThreads& threads = ParkedThreads::shared();
-    // Each job waits until all have started: on threads of their own they
-    // all get there, on a shared one they would wait forever.
+    static int runs = 0;
+    const int run = ++runs;
+    // Each job waits until all have arrived: on threads of their own they
+    // all get there; run one after another, the first waits out its time.
     constexpr int kJobs = 4;
     std::atomic<int> arrived {0};
+    std::atomic<bool> waitedOut {false};
+    DWORD ran[kJobs] = {};
     std::vector<ParkedThreads::Ticket> tickets;
     for (int job = 0; job < kJobs; ++job) {
-        const std::optional<ParkedThreads::Ticket> ticket = threads.run([&] {
+        const std::optional<ParkedThreads::Ticket> ticket = threads.run([&, job] {
+            ran[job] = GetCurrentThreadId();
+            t_run = run;
             ++arrived;
             const ULONGLONG end = GetTickCount64() + 10000;
-            while (arrived.load() < kJobs && GetTickCount64() < end) Sleep(1);
+            while (arrived.load() < kJobs)
+                if (GetTickCount64() >= end) {
+                    waitedOut = true;
+                    break;
+                } else {
+                    Sleep(1);
+                }
             throw std::runtime_error("a job that fails");
         });
         ASSERT_TRUE(ticket);
         tickets.push_back(*ticket);
     }
     for (const ParkedThreads::Ticket& ticket : tickets) threads.wait(ticket);
-    EXPECT_EQ(arrived.load(), kJobs);
+    EXPECT_FALSE(waitedOut.load()) << "a job waited out its time before every job had arrived";
+    EXPECT_EQ(std::set<DWORD>(ran, ran + kJobs).size(), size_t {kJobs}) << "jobs at the same time shared a thread";
+    EXPECT_EQ(std::count(ran, ran + kJobs, GetCurrentThreadId()), 0) << "a job ran on the thread that handed it out";
 
-    const size_t started = threads.started();
+    // The threads whose jobs threw park again and take the next jobs before
+    // any other: a returned thread is the first handed out.
     tickets.clear();
-    std::atomic<int> ran {0};
+    int marks[kJobs] = {};
     for (int job = 0; job < kJobs; ++job) {
-        const std::optional<ParkedThreads::Ticket> ticket = threads.run([&] { ++ran; });
+        const std::optional<ParkedThreads::Ticket> ticket = threads.run([&, job] { marks[job] = t_run; });
         ASSERT_TRUE(ticket);
         tickets.push_back(*ticket);
     }
     for (const ParkedThreads::Ticket& ticket : tickets) threads.wait(ticket);
-    EXPECT_EQ(ran.load(), kJobs);
-    EXPECT_EQ(threads.started(), started) << "the threads whose jobs threw should have taken the new ones";
+    for (int job = 0; job < kJobs; ++job)
+        EXPECT_EQ(marks[job], run) << "job " << job << " ran on a thread other than those whose jobs threw";
 }

@@ -9,14 +9,43 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <new>
+#include <set>
 #include <sstream>
 #include <vector>
 
 using namespace Kestro;
 using znxtest::ZnxWriter;
+
+namespace {
+
+// The thread whose allocations fail, 0 for none: how a test runs the
+// reader out of memory at the moment it picks; and how many failed so far.
+std::atomic<DWORD> g_threadOutOfMemory {0};
+std::atomic<int> g_allocationsRefused {0};
+
+}  // namespace
+
+// Every allocation of the program comes here (the runtime is linked in, and
+// its other forms of new come through this one; its deletes free).
+void* operator new(std::size_t size)
+{
+    if (g_threadOutOfMemory.load(std::memory_order_relaxed) == GetCurrentThreadId()) {
+        ++g_allocationsRefused;
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
 
 namespace {
 
@@ -310,6 +339,52 @@ private:
     }
 };
 
+// A worker that inflates a chunk waits in the observer until the test lets
+// it go; a wait that runs out (the reader never came to where the test
+// expected it) is recorded and lets the chunk go, and the hold holds nothing
+// after it, so that a fault fails the test instead of hanging it.
+class ChunkHold {
+public:
+    // Holds the worker until ready() holds; ready is called under the hold's
+    // lock, at each change and every few milliseconds.
+    template <typename Ready> void hold(Ready ready)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!heldOut_ && !ready()) {
+            if (std::chrono::steady_clock::now() >= end) {
+                heldOut_ = true;
+                return;
+            }
+            changed_.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+    // Changes what the held workers wait for.
+    template <typename Change> void change(Change change)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            change();
+        }
+        changed_.notify_all();
+    }
+    bool heldOut() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return heldOut_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool heldOut_ = false;
+};
+
+bool inflatedTo(const uint8_t* data, size_t bytes, std::string_view content)
+{
+    return bytes == content.size() && memcmp(data, content.data(), bytes) == 0;
+}
+
 }  // namespace
 
 TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
@@ -369,12 +444,54 @@ TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
     }
 }
 
+namespace {
+
+// Holds the worker on each entry's first chunk until the reader has taken
+// that entry's end for granted, so that the reader takes every such end while
+// the chunk is out, and records what the reader told.
+class TakenEndObserver : public RecordingObserver {
+public:
+    // firstChunks[i]: what entry i's first chunk inflates to.
+    explicit TakenEndObserver(std::vector<std::string> firstChunks) : firstChunks_(std::move(firstChunks)) { }
+
+    void endTakenForGranted(uint32_t entry) override
+    {
+        hold_.change([&] {
+            taken_.insert(entry);
+            readerEvents_.push_back("took the end of " + std::to_string(entry));
+        });
+    }
+    void wentBackInto(uint32_t entry) override
+    {
+        hold_.change([&] { readerEvents_.push_back("went back into " + std::to_string(entry)); });
+    }
+    void chunkInflated(const uint8_t* data, size_t bytes) override
+    {
+        for (uint32_t entry = 0; entry < firstChunks_.size(); ++entry)
+            if (inflatedTo(data, bytes, firstChunks_[entry]))
+                return hold_.hold([&] { return taken_.count(entry) > 0; });
+    }
+
+    // Once the unpacking has returned.
+    const std::vector<std::string>& readerEvents() const { return readerEvents_; }
+    bool heldOut() const { return hold_.heldOut(); }
+
+private:
+    const std::vector<std::string> firstChunks_;
+    ChunkHold hold_;
+    std::set<uint32_t> taken_;
+    std::vector<std::string> readerEvents_;
+};
+
+}  // namespace
+
 // Entries whose first chunk inflates to little: at that chunk the chunks in
-// flight could already fill the entry, so with workers the reader may take
-// the entry to end there and read on into what is in truth the entry's next
-// chunk, then has to go back. Whatever it read past such an end must come to
-// nothing, damage included; damage after the entries must still fail the
-// package, and the disk sees the files in order either way.
+// flight could already fill the entry, so with workers the reader takes the
+// entry to end there while the chunk is out (the test holds the worker on it
+// until then) and reads on into what is in truth the entry's next chunk, then
+// has to go back. Whatever it read past such an end must come to nothing,
+// damage included; damage after the entries must still fail the package, and
+// the disk sees the files in order either way.
 TEST_P(ZnxReaderTest, EntriesLongerThanTheirFirstChunksUnpackInOrder)
 {
     constexpr size_t kEntrySize = 500000;
@@ -398,10 +515,17 @@ TEST_P(ZnxReaderTest, EntriesLongerThanTheirFirstChunksUnpackInOrder)
         std::ostringstream out;
         ZnxWriter writer(out, kEntries + 1);
         std::vector<std::string> contents;
+        std::vector<std::string> firstChunks;
         std::vector<std::string> expected;
+        std::vector<std::string> expectedReader;
         for (int i = 0; i < kEntries; ++i) {
             const std::string name = "e" + std::to_string(i) + ".bin";
             contents.push_back(znxtest::sampleContent(kEntrySize, 50 + i));
+            firstChunks.push_back(contents.back().substr(0, kFirstChunk));
+            if (GetParam() > 0) {
+                expectedReader.push_back("took the end of " + std::to_string(i));
+                expectedReader.push_back("went back into " + std::to_string(i));
+            }
             writer.entryHeader(std::wstring(name.begin(), name.end()), 0, kEntrySize);
             writer.chunk(std::string_view(contents.back()).substr(0, kFirstChunk), 1);
             expected.push_back("created " + name);
@@ -426,9 +550,11 @@ TEST_P(ZnxReaderTest, EntriesLongerThanTheirFirstChunksUnpackInOrder)
             expected.push_back(RecordingObserver::write("after.bin", 0, 5));
         }
 
-        RecordingObserver observer;
+        TakenEndObserver observer(firstChunks);
         EXPECT_EQ(extract(out.str(), &observer), !c.damagedAfter && !c.endsEarly);
         EXPECT_EQ(observer.events, expected);
+        EXPECT_EQ(observer.readerEvents(), expectedReader);
+        EXPECT_FALSE(observer.heldOut()) << "a first chunk was held while the reader did not take its entry's end";
         for (int i = 0; i < kEntries; ++i) {
             const std::wstring file = target() + L"\\e" + std::to_wstring(i) + L".bin";
             if (c.endsEarly && i == kEntries - 1)
@@ -565,4 +691,106 @@ TEST(ZnxReaderThreads, ASecondPackageStartsNoThread)
         started = ParkedThreads::shared().started();
     }
     EXPECT_GE(started, 9u) << "eight workers and the reader";
+}
+
+namespace {
+
+// Runs the reader out of memory while it waits for the first entry's chunk
+// with the next entry's chunks read past the end it took for granted: the
+// workers hold the first entry's chunk, and the next entry's until all of
+// them are out; then every allocation of the reader thread fails, and the
+// first entry's chunk comes back once one has. What the reader tells on its
+// thread allocates nothing.
+class OutOfMemoryObserver : public RecordingObserver {
+public:
+    OutOfMemoryObserver(std::string firstChunk, std::vector<std::string> nextChunks)
+        : firstChunk_(std::move(firstChunk)), nextChunks_(std::move(nextChunks))
+    {
+    }
+
+    void endTakenForGranted(uint32_t entry) override
+    {
+        if (entry == 0) reader_ = GetCurrentThreadId();
+    }
+    void chunkInflated(const uint8_t* data, size_t bytes) override
+    {
+        if (inflatedTo(data, bytes, firstChunk_))
+            return hold_.hold([&] { return g_allocationsRefused > refusedBefore_; });
+        for (const std::string& chunk : nextChunks_) {
+            if (!inflatedTo(data, bytes, chunk)) continue;
+            hold_.change([&] {
+                if (++nextOut_ < nextChunks_.size() || reader_ == 0) return;
+                g_threadOutOfMemory = reader_.load();
+                ranOut_ = true;
+            });
+            return hold_.hold([&] { return ranOut_; });
+        }
+    }
+
+    // Once the unpacking has returned.
+    bool ranOut() const { return ranOut_; }
+    bool refused() const { return g_allocationsRefused > refusedBefore_; }
+    bool heldOut() const { return hold_.heldOut(); }
+
+private:
+    const int refusedBefore_ = g_allocationsRefused;
+    const std::string firstChunk_;
+    const std::vector<std::string> nextChunks_;
+    ChunkHold hold_;
+    std::atomic<DWORD> reader_ {0};
+    size_t nextOut_ = 0;
+    bool ranOut_ = false;
+};
+
+}  // namespace
+
+// The writer waits at an end the reader took for granted, and the reader,
+// with the next entry's chunks read past that end, runs out of memory: it
+// lets the writer past the end all the same and the package fails, where a
+// reader that gave up without doing so left Setup waiting for ever. The
+// reader's thread serves the next package as before.
+TEST(ZnxReaderThreads, AReaderOutOfMemoryPastAnEndTakenForGrantedFailsThePackage)
+{
+    constexpr size_t kChunk = 524288;
+    const std::wstring root = testkit::makeScratchDir(L"znx-reader-memory");
+    const std::wstring package = root + L"\\Pkg.znx";
+    const std::string first = znxtest::sampleContent(1000, 61);
+    const std::string second = znxtest::sampleContent(3 * kChunk, 62);
+    std::ostringstream out;
+    ZnxWriter writer(out, 3);
+    writer.file(L"first.bin", first, kChunk, 1);
+    writer.file(L"second.bin", second, kChunk, 1);
+    writer.file(L"third.txt", "third");
+    testkit::writeFile(package, out.str());
+
+    const std::wstring starved = root + L"\\starved";
+    CreateDirectoryW(starved.c_str(), nullptr);
+    std::vector<std::string> secondChunks;
+    for (size_t offset = 0; offset < second.size(); offset += kChunk)
+        secondChunks.push_back(second.substr(offset, kChunk));
+    OutOfMemoryObserver observer(first, secondChunks);
+    bool unpacked = true;
+    {
+        struct Fed {
+            ~Fed() { g_threadOutOfMemory = 0; }
+        } fed;
+        unpacked = extractZnxFile(package, starved, planWithWorkers(8, &observer));
+    }
+    ASSERT_TRUE(observer.ranOut()) << "the reader did not read the next entry past the end it took";
+    EXPECT_TRUE(observer.refused()) << "no allocation of the reader failed";
+    EXPECT_FALSE(observer.heldOut());
+    EXPECT_FALSE(unpacked);
+    const std::vector<std::string> expected
+        = {"created first.bin", RecordingObserver::write("first.bin", 0, 1000), "removed first.bin"};
+    EXPECT_EQ(observer.events, expected);
+    std::vector<std::wstring> files;
+    listFiles(starved, L"", files);
+    EXPECT_TRUE(files.empty());
+
+    const std::wstring fed = root + L"\\fed";
+    CreateDirectoryW(fed.c_str(), nullptr);
+    ASSERT_TRUE(extractZnxFile(package, fed, planWithWorkers(8)));
+    EXPECT_TRUE(testkit::readFile(fed + L"\\first.bin") == first);
+    EXPECT_TRUE(testkit::readFile(fed + L"\\second.bin") == second);
+    EXPECT_EQ(testkit::readFile(fed + L"\\third.txt"), "third");
 }

@@ -122,6 +122,13 @@ BOOL KTPEpochIsInSection() {
   return pRecord && pRecord->dwOwner == ::GetCurrentThreadId() && pRecord->nNesting > 0;
 }
 
+int KTPEpochGetRecordsInUse() {
+  int nInUse = 0;
+  for (ReaderRecord* p = g_pRecords.load(); p; p = p->pNext)
+    if (p->bInUse.load() != 0) ++nInUse;
+  return nInUse;
+}
+
 void KTPEpochRetire(void (*pfnRelease)(void*), void* pObject) {
   if (!pfnRelease || !pObject) return;
   auto* pRetired = new (std::nothrow) RetiredObject;

@@ -34,6 +34,10 @@ int KTPEpochReclaim();
 // Whether the calling thread is inside a read section.
 BOOL KTPEpochIsInSection();
 
+// How many threads have a read record now: a thread takes one at its first
+// section and gives it back when it ends. For tests.
+int KTPEpochGetRecordsInUse();
+
 class CKTPEpochReadSection {
  public:
   CKTPEpochReadSection() { KTPEpochEnter(); }

@@ -20,7 +20,14 @@ struct ThreadHoldTable {
   LONG nMapped;  // locks counted in the map; the map is looked at only then
 };
 
-void FreeHoldTable(void* pTable) { delete static_cast<ThreadHoldTable*>(pTable); }
+// The threads that have a table now, which a test reads to see that an
+// ended thread left none behind.
+volatile LONG g_nHoldTables = 0;
+
+void FreeHoldTable(void* pTable) {
+  delete static_cast<ThreadHoldTable*>(pTable);
+  ::InterlockedDecrement(&g_nHoldTables);
+}
 
 // Every shared hold of every toolkit lock reads the table: it is reached
 // through a plain TLS slot (KTPThreadPointer.h), made on the thread's first
@@ -42,6 +49,7 @@ ThreadHoldTable* HoldTable(bool bCreate) {
     delete pTable;
     return nullptr;
   }
+  ::InterlockedIncrement(&g_nHoldTables);
   return pTable;
 }
 
@@ -183,6 +191,8 @@ void CKTPRWCriticalSection::RemoveReaders(LONG n) {
 }
 
 LONG CKTPRWCriticalSection::GetThreadReadCount() const { return ThreadHoldCount(this); }
+
+LONG KTPGetThreadHoldTableCount() { return g_nHoldTables; }
 
 void CKTPRWCriticalSection::EnterRead() {
   if (IsWriter()) return;

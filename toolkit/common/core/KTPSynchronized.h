@@ -112,6 +112,10 @@ class CKTPRWCriticalSection {
   volatile LONG m_nNoReaders = 1;
 };
 
+// How many threads have a table of their shared holds now: a thread's table
+// is made at its first shared hold and freed when the thread ends. For tests.
+LONG KTPGetThreadHoldTableCount();
+
 // Base of every toolkit object guarded by its own reader/writer lock.
 class CKTPSynchronized {
  public:

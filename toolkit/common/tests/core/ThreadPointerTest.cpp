@@ -131,3 +131,31 @@ TEST(ThreadPointer, AThreadsHoldsAndSectionsOutliveTheFiberThatBeganThem) {
     }).join();
   }
 }
+
+// A thread that took a shared hold and opened a read section, then ended
+// (its section still open), leaves neither its hold table nor its read
+// record behind, and what is retired afterwards is not held back by it: the
+// clean-up runs at the thread's end.
+TEST(ThreadPointer, AnEndedThreadLeavesNoHoldTableOrReadRecordBehind) {
+  static CKTPRWCriticalSection lock;
+  const LONG nTables = KTPGetThreadHoldTableCount();
+  const int nRecords = KTPEpochGetRecordsInUse();
+  LONG nTablesThere = 0;
+  int nRecordsThere = 0;
+  std::thread([&] {
+    lock.EnterRead();
+    lock.LeaveRead();
+    KTPEpochEnter();
+    nTablesThere = KTPGetThreadHoldTableCount();
+    nRecordsThere = KTPEpochGetRecordsInUse();
+  }).join();
+  EXPECT_EQ(nTablesThere, nTables + 1);
+  EXPECT_EQ(nRecordsThere, nRecords + 1);
+  EXPECT_EQ(KTPGetThreadHoldTableCount(), nTables) << "the ended thread's hold table was left";
+  EXPECT_EQ(KTPEpochGetRecordsInUse(), nRecords) << "the ended thread's read record was not given back";
+
+  g_nReleased = 0;
+  KTPEpochRetire(&CountRelease, &g_nReleased);
+  KTPEpochReclaim();
+  EXPECT_EQ(g_nReleased, 1) << "held back by the section of a thread that has ended";
+}
