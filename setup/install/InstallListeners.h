@@ -21,6 +21,9 @@ enum InstallErrorKind : int32_t {
     kInstallErrorPrerequisites = 8,
     kInstallErrorUninstallPrevious = 9,
     kInstallErrorAutoStart = 10,
+    // A step ended by an exception (out of memory): no row of its own, the
+    // general failure texts.
+    kInstallErrorUnexpected = 11,
 };
 
 // installationFailed / onInstallFailed kinds.

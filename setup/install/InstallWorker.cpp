@@ -23,6 +23,22 @@ InstallWorker::~InstallWorker() = default;
 
 bool InstallWorker::run()
 {
+    // The progress page keeps its buttons disabled until it hears how the
+    // installation ended: an exception that left the thread unreported
+    // would leave the user there for good.
+    try {
+        return runSteps();
+    } catch (...) {
+    }
+    try {
+        if (m_listener) m_listener->onError(kInstallErrorUnexpected);
+    } catch (...) {
+    }
+    return false;
+}
+
+bool InstallWorker::runSteps()
+{
     if (m_listener) m_listener->onUnpackPackages();
     // Checked again right before unpacking, whatever the setup sequence found
     // when it made the folder: a link planted in the install tree since then

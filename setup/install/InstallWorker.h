@@ -3,7 +3,8 @@
 // package installer, relaying every report of the package installer and of
 // the Windows Installer layer to an InstallWorkerListener (the progress page).
 // The outcome is reported only through the listener: onInstallSucceeded, or
-// onError / onInstallFailed. A link anywhere from the target folder down to
+// onError / onInstallFailed; a step that throws (out of memory) is reported
+// as kInstallErrorUnexpected, since the page waits for a report. A link anywhere from the target folder down to
 // the scratch folder is reported as a package that cannot be unpacked.
 //
 // InstallWorkerThread runs the worker as a Q5Thread. The listener is set on
@@ -33,7 +34,7 @@ public:
 
     void setListener(InstallWorkerListener* listener) { m_listener = listener; }
 
-    // The whole installation; true on success.
+    // The whole installation; true on success. Throws nothing.
     bool run();
     // Unpacks every package of the product from "<setupFolder>\bin"; false at
     // the first failure, and for an empty package list.
@@ -65,6 +66,8 @@ public:
     void restartNeeded() override;
 
 private:
+    bool runSteps();
+
     std::wstring m_previousFolder;
     std::wstring m_targetFolder;
     std::wstring m_scratchFolder;

@@ -121,15 +121,7 @@ bool extractInto(
     return unpackEntriesInline(input, header.entryCount, target);
 }
 
-}  // namespace
-
-bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder, const ZnxUnpackPlan& plan)
-{
-    UnpackFolder folder(targetFolder);
-    return folder && extractInto(packagePath, folder.path(), folder, plan);
-}
-
-bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
+bool extractPackageInto(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
     const ZnxUnpackPlan& plan)
 {
     if (!folderExists(sourceFolder) || !folderExists(destinationFolder) || !packageName) return false;
@@ -145,6 +137,30 @@ bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFo
     const std::wstring target = destination.path() + L"\\" + name;
     if (!destination.makeFolders(target)) return false;
     return extractInto(std::wstring(sourceFolder) + L"\\" + name + L".znx", target, destination, plan);
+}
+
+}  // namespace
+
+bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder, const ZnxUnpackPlan& plan)
+{
+    try {
+        UnpackFolder folder(targetFolder);
+        return folder && extractInto(packagePath, folder.path(), folder, plan);
+    } catch (const std::exception&) {
+        return false;  // as extractZnxPackage
+    }
+}
+
+bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
+    const ZnxUnpackPlan& plan)
+{
+    try {
+        return extractPackageInto(sourceFolder, destinationFolder, packageName, plan);
+    } catch (const std::exception&) {
+        // Out of memory: the entry being written removed itself on the way
+        // out, as when the package is damaged there.
+        return false;
+    }
 }
 
 bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder, const wchar_t* installFolder)

@@ -106,7 +106,9 @@ uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header);
 
 // Unpacks "<sourceFolder>\<packageName>.znx" into "<destinationFolder>\<packageName>".
 // False when a folder is missing, the package cannot be read, or it is
-// damaged; also when the destination folder is itself a link.
+// damaged; also when the destination folder is itself a link, and when
+// memory runs out (nothing is thrown; the file being written is removed, as
+// at damage).
 bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
     const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
 

@@ -257,6 +257,9 @@ bool UnpackFolder::createFile(const std::wstring& path, UnpackFile& file)
         return scoped_handle(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     };
+    // Nothing may fail once the file exists: the caller removes only a file
+    // it was handed.
+    file.set_path(vq7::tstring(path));
     scoped_handle handle = createNew();
     if (!handle) {
         const DWORD error = GetLastError();
@@ -265,7 +268,6 @@ bool UnpackFolder::createFile(const std::wstring& path, UnpackFile& file)
         if (!handle) return false;
     }
     file.adopt(handle.release(), true);
-    file.set_path(vq7::tstring(path));
     return true;
 }
 

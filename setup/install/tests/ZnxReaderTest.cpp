@@ -4,6 +4,7 @@
 // path with one worker and with eight, however small its package.
 #include "setup/install/ZnxReader.h"
 #include "setup/install/ParkedThreads.h"
+#include "setup/install/tests/ThreadOutOfMemory.h"
 #include "setup/install/tests/ZnxWriter.h"
 #include "tests/testkit/testkit.h"
 
@@ -18,34 +19,12 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <new>
 #include <set>
 #include <sstream>
 #include <vector>
 
 using namespace Kestro;
 using znxtest::ZnxWriter;
-
-namespace {
-
-// The thread whose allocations fail, 0 for none: how a test runs the
-// reader out of memory at the moment it picks; and how many failed so far.
-std::atomic<DWORD> g_threadOutOfMemory {0};
-std::atomic<int> g_allocationsRefused {0};
-
-}  // namespace
-
-// Every allocation of the program comes here (the runtime is linked in, and
-// its other forms of new come through this one; its deletes free).
-void* operator new(std::size_t size)
-{
-    if (g_threadOutOfMemory.load(std::memory_order_relaxed) == GetCurrentThreadId()) {
-        ++g_allocationsRefused;
-        throw std::bad_alloc();
-    }
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
 
 namespace {
 
@@ -310,6 +289,50 @@ TEST_P(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
     }
     ASSERT_TRUE(extract(good));
     EXPECT_EQ(testkit::readFile(target() + L"\\second.bin"), content);
+}
+
+// Memory that runs out at any allocation of the unpacking thread fails the
+// package like damage does (or, where a thread or a buffer could not be had,
+// the unpacking goes on without it): nothing escapes the call, no partial
+// file stays, nothing lands outside the package's folder, and the package
+// unpacks whole once there is memory again.
+TEST_P(ZnxReaderTest, MemoryRunningOutAtAnyAllocationFailsThePackageAndLeavesNoPartialFile)
+{
+    const std::string big = znxtest::sampleContent(1300000, 9);  // three chunks
+    std::ostringstream out;
+    ZnxWriter writer(out, 3);
+    writer.file(L"a.txt", "first");
+    writer.file(L"dir\\big.bin", big);
+    writer.file(L"z.txt", "last");
+    testkit::writeFile(source_ + L"\\Pkg.znx", out.str());
+    const ZnxUnpackPlan plan = planWithWorkers(GetParam());
+
+    bool ranOutEverywhere = false;
+    for (long allowed = 0; allowed < 5000 && !ranOutEverywhere; ++allowed) {
+        bool unpacked = false;
+        bool threw = false;
+        {
+            installtest::OutOfMemoryScope scope(GetCurrentThreadId(), allowed);
+            try {
+                unpacked = extractZnxPackage(source_.c_str(), destination_.c_str(), L"Pkg", plan);
+            } catch (...) {
+                threw = true;
+            }
+            ranOutEverywhere = !installtest::allowanceUsedUp();
+        }
+        ASSERT_FALSE(threw) << "an exception left the unpacking after " << allowed << " allocations";
+        if (!unpacked) {
+            ASSERT_FALSE(testkit::pathExists(target() + L"\\dir\\big.bin")
+                && testkit::readFile(target() + L"\\dir\\big.bin") != big)
+                << "a partial file stayed after " << allowed << " allocations";
+        }
+        ASSERT_TRUE(filesOutsideTarget().empty()) << "after " << allowed << " allocations";
+    }
+    EXPECT_TRUE(ranOutEverywhere) << "the unpacking still ran out of memory after 5000 allocations";
+    ASSERT_TRUE(extractZnxPackage(source_.c_str(), destination_.c_str(), L"Pkg", plan));
+    EXPECT_EQ(testkit::readFile(target() + L"\\a.txt"), "first");
+    EXPECT_TRUE(testkit::readFile(target() + L"\\dir\\big.bin") == big);
+    EXPECT_EQ(testkit::readFile(target() + L"\\z.txt"), "last");
 }
 
 namespace {
@@ -715,12 +738,12 @@ public:
     void chunkInflated(const uint8_t* data, size_t bytes) override
     {
         if (inflatedTo(data, bytes, firstChunk_))
-            return hold_.hold([&] { return g_allocationsRefused > refusedBefore_; });
+            return hold_.hold([&] { return installtest::allocationsRefused() > refusedBefore_; });
         for (const std::string& chunk : nextChunks_) {
             if (!inflatedTo(data, bytes, chunk)) continue;
             hold_.change([&] {
                 if (++nextOut_ < nextChunks_.size() || reader_ == 0) return;
-                g_threadOutOfMemory = reader_.load();
+                installtest::runOutOfMemory(reader_.load());
                 ranOut_ = true;
             });
             return hold_.hold([&] { return ranOut_; });
@@ -729,11 +752,11 @@ public:
 
     // Once the unpacking has returned.
     bool ranOut() const { return ranOut_; }
-    bool refused() const { return g_allocationsRefused > refusedBefore_; }
+    bool refused() const { return installtest::allocationsRefused() > refusedBefore_; }
     bool heldOut() const { return hold_.heldOut(); }
 
 private:
-    const int refusedBefore_ = g_allocationsRefused;
+    const int refusedBefore_ = installtest::allocationsRefused();
     const std::string firstChunk_;
     const std::vector<std::string> nextChunks_;
     ChunkHold hold_;
@@ -772,7 +795,7 @@ TEST(ZnxReaderThreads, AReaderOutOfMemoryPastAnEndTakenForGrantedFailsThePackage
     bool unpacked = true;
     {
         struct Fed {
-            ~Fed() { g_threadOutOfMemory = 0; }
+            ~Fed() { installtest::endOutOfMemory(); }
         } fed;
         unpacked = extractZnxFile(package, starved, planWithWorkers(8, &observer));
     }

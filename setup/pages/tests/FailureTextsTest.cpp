@@ -39,6 +39,8 @@ TEST_F(FailureTexts, EveryWorkerErrorKindHasItsTexts) {
       {kInstallErrorUninstallPrevious, L"Uninstalling previous version failed.",
        L"Please uninstall the previous version manually."},
       {kInstallErrorAutoStart, L"Program auto start failed.", L"Please start programs manually."},
+      {kInstallErrorUnexpected, L"Installation failed.",
+       L"Please uninstall the existing product first and retry installing"},
       {0, L"Installation failed.", L"Please uninstall the existing product first and retry installing"},
       {99, L"Installation failed.", L"Please uninstall the existing product first and retry installing"},
   };
