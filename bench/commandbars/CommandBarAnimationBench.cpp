@@ -1,10 +1,14 @@
 // The command bars' animations.
 //
-// The fade's per-pixel mix (AlphaBlendU) on a 400 x 600 popup through the
+// The fade's per-pixel mix (AlphaBlendU) on a 1280 x 1024 picture, the
+// size of a screen and over KTP_PIXELPASS_SERIAL_BELOW, through the
 // parallel loop against the same loop on the calling thread alone: goal
 // <= 0.5 with 8 cores and <= 1 with 2 (run the program under a 2-processor
-// affinity for that). Below some size the calling thread alone wins; the
-// sweep figure shows where, which is where KTP_PIXELPASS_SERIAL_BELOW is set.
+// affinity for that). A 400 x 600 popup lies below that size and is mixed on
+// the calling thread whichever way it is asked: its figure checks that the
+// default path then costs what one thread does (1.00), nothing more. Below
+// some size the calling thread alone wins; the sweep figure shows where,
+// which is where KTP_PIXELPASS_SERIAL_BELOW is set.
 // One cross-fade frame of a 24 x 24 button against a plain (not animated)
 // redraw of the same button on the same bar window: goal <= 3.
 #include "bench/harness/bench.h"
@@ -69,27 +73,40 @@ class CBenchAnimation : public CKTPCommandBarAnimation {
   using CKTPCommandBarAnimation::DrawFrame;
 };
 
-}  // namespace
-
-KESTRO_BENCH_FIGURE(commandbars_alphablend_400x600_parallel_vs_one_thread) {
+// The default path against the calling thread alone for nPixels.
+bench::Result BlendDefaultAgainstOneThread(int nPixels) {
   StartAnimationBench();
-  constexpr int kPixels = 400 * 600;
-  Images images(kPixels);
+  Images images(nPixels);
   bench::Result result = bench::compare(
-      kPixels,
+      nPixels,
       [&] {
-        KTPBlendPixels(images.dest.data(), images.src1.data(), images.src2.data(), kPixels, 100);
+        KTPBlendPixels(images.dest.data(), images.src1.data(), images.src2.data(), nPixels, 100);
       },
       [&] {
-        KTPBlendPixels(images.dest.data(), images.src1.data(), images.src2.data(), kPixels, 100, kOneThread);
+        KTPBlendPixels(images.dest.data(), images.src1.data(), images.src2.data(), nPixels, 100, kOneThread);
       },
       31);
   bench::keep(images.dest.data());
+  return result;
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(commandbars_alphablend_1280x1024_parallel_vs_one_thread) {
+  static_assert(1280 * 1024 >= KTP_PIXELPASS_SERIAL_BELOW, "the picture must be one the parallel loop takes");
+  bench::Result result = BlendDefaultAgainstOneThread(1280 * 1024);
   char note[160];
   std::snprintf(note, sizeof(note),
                 "parallel loop / one thread on %u processors, goal <= 0.5 with 8 and <= 1 with 2 (loop from %d px)",
                 static_cast<unsigned>(std::thread::hardware_concurrency()), KTP_PIXELPASS_SERIAL_BELOW);
   result.note = note;
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(commandbars_alphablend_400x600_default_vs_one_thread) {
+  static_assert(400 * 600 < KTP_PIXELPASS_SERIAL_BELOW, "the popup must be one the calling thread mixes alone");
+  bench::Result result = BlendDefaultAgainstOneThread(400 * 600);
+  result.note = "a popup below the loop's threshold, the default path / one thread: the same work, 1.00";
   return result;
 }
 

@@ -3,13 +3,18 @@
 // with 2,000 windows subclassed in the process, against the same message to
 // the same kind of window unsubclassed (goal <= 1.5), and 2,000 against 20
 // (goal <= 1.2: the cost of a message must not grow with the number of
-// subclassed windows).
+// subclassed windows). Two floors beside them: a subclasser that only calls
+// the procedure it replaced (what any subclassing costs), and one that first
+// finds its window in a hash map under a shared slim lock, taken once per
+// message, as a manager whose windows other threads may hook must (what such
+// a manager costs before it asks a client anything).
 #include "bench/harness/bench.h"
 #include "bench/harness/BenchToolkit.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/commandbars/input/KTPHookManager.h"
@@ -81,7 +86,45 @@ LRESULT CALLBACK BareSubclassProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
   return ::CallWindowProcW(g_pfnBarePrevious, hWnd, nMessage, wParam, lParam);
 }
 
+// The least a manager shared between threads costs: the window found in a
+// map under a shared slim lock, then the procedure it replaced.
+struct LockedLookup {
+  SRWLOCK lock = SRWLOCK_INIT;
+  std::unordered_map<HWND, WNDPROC> previous;
+};
+LockedLookup* g_pLockedLookup = nullptr;
+LRESULT CALLBACK LockedLookupProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  WNDPROC pfnPrevious = nullptr;
+  ::AcquireSRWLockShared(&g_pLockedLookup->lock);
+  const auto it = g_pLockedLookup->previous.find(hWnd);
+  if (it != g_pLockedLookup->previous.end()) pfnPrevious = it->second;
+  ::ReleaseSRWLockShared(&g_pLockedLookup->lock);
+  return pfnPrevious ? ::CallWindowProcW(pfnPrevious, hWnd, nMessage, wParam, lParam)
+                     : ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
 }  // namespace
+
+KESTRO_BENCH_FIGURE(commandbars_hook_locked_lookup_floor_vs_plain) {
+  LockedLookup lookup;
+  g_pLockedLookup = &lookup;
+  std::vector<HWND> windows;
+  for (int i = 0; i < 2000; ++i) {
+    const HWND hWnd = CreatePlainWindow();
+    windows.push_back(hWnd);
+    lookup.previous.emplace(hWnd, reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+                                      hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LockedLookupProc))));
+  }
+  const HWND hPlain = CreatePlainWindow();
+  bench::Result result =
+      bench::compare(kMessages, [&] { SendMany(windows[windows.size() / 2]); }, [&] { SendMany(hPlain); }, 9);
+  ::DestroyWindow(hPlain);
+  for (HWND hWnd : windows) ::DestroyWindow(hWnd);
+  g_pLockedLookup = nullptr;
+  result.note = "a subclasser that finds its window among 2,000 under a shared slim lock / unsubclassed: the floor "
+                "of a manager other threads may use";
+  return result;
+}
 
 // For reading the figures above: what the system's CallWindowProcW alone
 // adds to a message.

@@ -4,6 +4,11 @@
 // (the same longs, flags, sizes and strings in the same order) with CArchive
 // directly. Loading builds every bar and control anew (they are dropped
 // untimed). Goal <= 3.
+//
+// Its floor: the same values through CArchive directly, and the bars and
+// controls a load makes, each made by its class as the load makes it, with
+// its caption's block, released untimed; against the values alone. What the
+// layout adds beyond that is the exchange's own work.
 #include "bench/harness/bench.h"
 
 #include <windows.h>
@@ -104,20 +109,54 @@ void ReadDirect(CArchive& ar, std::vector<Value>& values) {
   }
 }
 
+// The layout's values written to a memory file and read back directly.
+void WriteAndReadDirect(const std::vector<Value>& values, std::vector<Value>& readBack) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    WriteDirect(ar, values);
+    ar.Close();
+  }
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load);
+  ReadDirect(ar, readBack);
+  bench::keep(readBack.data());
+}
+
+// The values the exchange writes for pOwner's layout, in order.
+std::vector<Value> RecordValues(CKTPCommandBars* pOwner) {
+  std::vector<Value> values;
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  CValueRecorder px(ar, &values);
+  CKTPCommandBarsLayout::SaveLayout(pOwner, px);
+  ar.Close();
+  std::free(file.Detach());
+  return values;
+}
+
+// What a load of the layout makes: each bar's and control's class, and the
+// captions of the controls.
+struct MadeByLoad {
+  std::vector<CRuntimeClass*> bars;
+  std::vector<CRuntimeClass*> controls;
+  std::vector<CString> captions;
+  void AddBar(CKTPCommandBar* pBar) {
+    bars.push_back(pBar->GetRuntimeClass());
+    for (int i = 0; i < pBar->GetControls()->GetCount(); ++i) {
+      CKTPControl* pControl = pBar->GetControls()->GetAt(i);
+      controls.push_back(pControl->GetRuntimeClass());
+      captions.push_back(pControl->GetCaption());
+    }
+  }
+};
+
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
   StartLayoutBench();
   CKTPCommandBars* pOwner = MakeOwner();
-  std::vector<Value> values;
-  {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    CValueRecorder px(ar, &values);
-    CKTPCommandBarsLayout::SaveLayout(pOwner, px);
-    ar.Close();
-    std::free(file.Detach());
-  }
+  const std::vector<Value> values = RecordValues(pOwner);
   std::vector<Value> readBack = values;
   CKTPCommandBarsLayout layout;
   bench::Result result = bench::compare(
@@ -134,7 +173,50 @@ KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
         layout.Read(pOwner, ar);
         bench::keep(&layout);
       },
+      [&] { WriteAndReadDirect(values, readBack); }, 7, [&] { layout.Clear(); });
+  layout.Clear();
+  pOwner->InternalRelease();
+  result.note = "save and load of the layout (" + std::to_string(values.size()) +
+                " values) vs the same values through CArchive directly; goal <= 3";
+  return result;
+}
+
+
+KESTRO_BENCH_FIGURE(commandbars_layout_floor_vs_direct) {
+  StartLayoutBench();
+  CKTPCommandBars* pOwner = MakeOwner();
+  const std::vector<Value> values = RecordValues(pOwner);
+  std::vector<Value> readBack = values;
+  // What the load makes, read off a load of the layout.
+  MadeByLoad made;
+  {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      CKTPCommandBarsLayout::SaveLayout(pOwner, ar);
+      ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CKTPCommandBarsLayout layout;
+    layout.Read(pOwner, ar);
+    for (int i = 0; i < layout.GetToolBarCount(); ++i) made.AddBar(layout.GetToolBar(i));
+    for (int i = 0; i < layout.GetPopupBarCount(); ++i) made.AddBar(layout.GetPopupBar(i));
+  }
+  std::vector<CCmdTarget*> objects;
+  std::vector<CString> captions;
+  objects.reserve(made.bars.size() + made.controls.size());
+  captions.reserve(made.captions.size());
+  auto release = [&] {
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) (*it)->InternalRelease();
+    objects.clear();
+    captions.clear();
+  };
+  bench::Result result = bench::compare(
+      static_cast<double>(values.size()),
       [&] {
+        // As the figure's work does: the objects are made while the written
+        // file is still there, so that they take memory of their own too.
         CMemFile file;
         {
           CArchive ar(&file, CArchive::store);
@@ -144,12 +226,19 @@ KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
         file.SeekToBegin();
         CArchive ar(&file, CArchive::load);
         ReadDirect(ar, readBack);
+        for (CRuntimeClass* pClass : made.bars) objects.push_back(static_cast<CCmdTarget*>(pClass->CreateObject()));
+        for (size_t i = 0; i < made.controls.size(); ++i) {
+          objects.push_back(static_cast<CCmdTarget*>(made.controls[i]->CreateObject()));
+          // A caption of its own, as each loaded control reads its own.
+          captions.emplace_back(static_cast<LPCWSTR>(made.captions[i]), made.captions[i].GetLength());
+        }
         bench::keep(readBack.data());
       },
-      7, [&] { layout.Clear(); });
-  layout.Clear();
+      [&] { WriteAndReadDirect(values, readBack); }, 7, release);
+  release();
   pOwner->InternalRelease();
-  result.note = "save and load of the layout (" + std::to_string(values.size()) +
-                " values) vs the same values through CArchive directly; goal <= 3";
+  result.note = "the values through CArchive directly and the " + std::to_string(made.bars.size()) + " bars and " +
+                std::to_string(made.controls.size()) +
+                " controls a load makes / the values alone: the save and load figure's floor";
   return result;
 }

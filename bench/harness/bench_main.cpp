@@ -1,11 +1,17 @@
-// kestro_bench [FILTER]: runs every registered figure (or those whose name
-// contains FILTER) and prints one line per figure with its ratio to the baseline.
+// kestro_bench [--repeat N] [--side work|baseline] [FILTER]: runs every
+// registered figure (or those whose name contains FILTER) and prints one line
+// per figure with its ratio to the baseline. The options are for a profiler
+// attached to the process: --repeat N runs the timed rounds of compare and
+// compareSettled N times as often, so that a figure of a few milliseconds is
+// long enough to sample, and --side runs only one side of them (the other
+// side's time is then left out and the ratio means nothing).
 #include "bench/harness/bench.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -49,22 +55,39 @@ const void* volatile keptValue = nullptr;
 
 void keep(const void* p) { keptValue = p; }
 
+namespace {
+
+// Set from the command line before any figure runs.
+int g_nRepeat = 1;
+enum class Sides { both, work, baseline };
+Sides g_sides = Sides::both;
+
+bool runsWork() { return g_sides != Sides::baseline; }
+bool runsBaseline() { return g_sides != Sides::work; }
+
+}  // namespace
+
 Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs,
                const std::function<void()>& prepare) {
   Result r;
   r.units = units;
   r.seconds = r.baselineSeconds = 1e30;
   if (prepare) prepare();
-  work();  // warm caches and lazily built state on both sides
-  baseline();
-  for (int i = 0; i < runs; ++i) {
+  // Warms caches and lazily built state on both sides.
+  if (runsWork()) work();
+  if (runsBaseline()) baseline();
+  for (int i = 0; i < runs * g_nRepeat; ++i) {
     if (prepare) prepare();
     double t = now();
-    work();
-    r.seconds = std::min(r.seconds, now() - t);
+    if (runsWork()) {
+      work();
+      r.seconds = std::min(r.seconds, now() - t);
+    }
     t = now();
-    baseline();
-    r.baselineSeconds = std::min(r.baselineSeconds, now() - t);
+    if (runsBaseline()) {
+      baseline();
+      r.baselineSeconds = std::min(r.baselineSeconds, now() - t);
+    }
   }
   return r;
 }
@@ -74,19 +97,21 @@ Result compareSettled(double units, const std::function<void()>& work, const std
   Result r;
   r.units = units;
   r.seconds = r.baselineSeconds = 1e30;
-  auto timed = [&](const std::function<void()>& side, double& best) {
+  auto timed = [&](bool bRuns, const std::function<void()>& side, double& best) {
+    if (!bRuns) return;
     if (settle) settle();
     const double t = now();
     side();
     best = std::min(best, now() - t);
   };
   if (prepare) prepare();
-  work();  // warm caches and lazily built state on both sides
-  baseline();
-  for (int i = 0; i < runs; ++i) {
+  // Warms caches and lazily built state on both sides.
+  if (runsWork()) work();
+  if (runsBaseline()) baseline();
+  for (int i = 0; i < runs * g_nRepeat; ++i) {
     if (prepare) prepare();
-    timed(work, r.seconds);
-    timed(baseline, r.baselineSeconds);
+    timed(runsWork(), work, r.seconds);
+    timed(runsBaseline(), baseline, r.baselineSeconds);
   }
   return r;
 }
@@ -109,7 +134,24 @@ void settleMessages() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
-  const char* filter = argc > 1 ? argv[1] : "";
+  const char* filter = "";
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) {
+      bench::g_nRepeat = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--side") && i + 1 < argc) {
+      ++i;
+      if (!std::strcmp(argv[i], "work")) {
+        bench::g_sides = bench::Sides::work;
+      } else if (!std::strcmp(argv[i], "baseline")) {
+        bench::g_sides = bench::Sides::baseline;
+      } else {
+        std::fprintf(stderr, "--side takes work or baseline, not %s\n", argv[i]);
+        return 2;
+      }
+    } else {
+      filter = argv[i];
+    }
+  }
   std::printf("%-32s %14s %14s %9s\n", "figure", "units/s", "baseline/s", "ratio");
   for (const auto& [name, figure] : bench::figures()) {
     if (!std::strstr(name.c_str(), filter)) continue;

@@ -11,27 +11,40 @@
 // Wine each of those calls makes a node object and a string of its own, so
 // what the builder adds to the load splits into that reading
 // (markup_builder_dom_read_floor) and the engine's own work
-// (markup_builder_parse_vs_dom_read).
+// (markup_builder_parse_vs_dom_read). A floor under that share:
+// markup_builder_objects_floor adds to the load and its reading the objects
+// the builder makes before it converts anything (each element made by its
+// type through the context, each attribute text as a markup string), made
+// and released in the timed run as the parse makes and releases its tree.
 #include "bench/harness/bench.h"
 #include "bench/markup/markup_dom_baseline.h"
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/model/KTPMarkupObject.h"
+#include "toolkit/markup/model/KTPMarkupString.h"
+#include "toolkit/markup/model/KTPMarkupType.h"
 
 namespace {
 
 constexpr int kElements = 10000;
+
+// The attribute texts of the i-th box.
+std::wstring BoxName(int i) { return L"b" + std::to_wstring(i); }
+std::wstring BoxWidth(int i) { return std::to_wstring(10 + i % 7); }
 
 // A panel of bordered boxes, each with a name and three attributes that
 // convert (a thickness, a length and a colour).
 std::wstring ManyElements() {
   std::wstring text = L"<Panel Background='White'>\r\n";
   for (int i = 0; i < kElements - 1; ++i)
-    text += L"  <Border Name='b" + std::to_wstring(i) + L"' Margin='1,2,3,4' Width='" + std::to_wstring(10 + i % 7) +
+    text += L"  <Border Name='" + BoxName(i) + L"' Margin='1,2,3,4' Width='" + BoxWidth(i) +
             L"' Background='#FF2F6FBA'/>\r\n";
   return text + L"</Panel>";
 }
@@ -86,4 +99,46 @@ KESTRO_BENCH_FIGURE(markup_builder_parse_vs_dom_read) {
   (void)bStarted;
   return ParseAgainstDomLoad(
       true, "parse and build / the DOM's load and the builder's reading of it: the engine's own share; ");
+}
+
+KESTRO_BENCH_FIGURE(markup_builder_objects_floor) {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
+  IStream* pStream = markup_bench::MarkupTextStream(ManyElements());
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  const CKTPMarkupType* pPanel = CKTPMarkupType::LookupTag(L"Panel");
+  const CKTPMarkupType* pBorder = CKTPMarkupType::LookupTag(L"Border");
+  std::vector<std::wstring> names, widths;
+  for (int i = 0; i < kElements - 1; ++i) {
+    names.push_back(BoxName(i));
+    widths.push_back(BoxWidth(i));
+  }
+  std::vector<CKTPMarkupObject*> made;
+  made.reserve(static_cast<size_t>(kElements) * 5);
+  bool bLoaded = pContext && pPanel && pBorder;
+  bench::Result result = bench::compare(
+      kElements,
+      [&] {
+        bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded;
+        if (!pContext || !pPanel || !pBorder) return;
+        made.push_back(pContext->CreateMarkupObject(pPanel));
+        made.push_back(CKTPMarkupString::CreateValue(L"White"));
+        for (int i = 0; i < kElements - 1; ++i) {
+          made.push_back(pContext->CreateMarkupObject(pBorder));
+          made.push_back(CKTPMarkupString::CreateValue(names[i].c_str(), static_cast<int>(names[i].size())));
+          made.push_back(CKTPMarkupString::CreateValue(L"1,2,3,4", 7));
+          made.push_back(CKTPMarkupString::CreateValue(widths[i].c_str(), static_cast<int>(widths[i].size())));
+          made.push_back(CKTPMarkupString::CreateValue(L"#FF2F6FBA", 9));
+        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+          if (*it) (*it)->Release();
+        made.clear();
+      },
+      [&] { bLoaded = markup_bench::LoadWithDom(pStream) && bLoaded; });
+  KTPMarkupReleaseContext(pContext, TRUE);
+  if (pStream) pStream->Release();
+  result.note = std::string("the DOM's load, the builder's reading and the objects it makes before converting / the "
+                            "load alone: a floor under the parse figure; ") +
+                (bLoaded ? "loaded" : "A LOAD FAILED");
+  return result;
 }

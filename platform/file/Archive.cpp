@@ -340,6 +340,42 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum) {
   return FromName(name);
 }
 
+size_t CArchive::StoreMap::SlotOf(const void* p) const {
+  // Fibonacci hashing of the address: objects lie a heap block apart, so the
+  // low bits alone would crowd a few slots.
+  const ULONGLONG h = static_cast<ULONGLONG>(reinterpret_cast<UINT_PTR>(p)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 32) & (m_slots.size() - 1);
+}
+
+DWORD CArchive::StoreMap::Find(const void* p) const {
+  if (m_slots.empty()) return 0;
+  for (size_t i = SlotOf(p);; i = (i + 1) & (m_slots.size() - 1)) {
+    if (m_slots[i].key == p) return m_slots[i].index;
+    if (m_slots[i].key == nullptr) return 0;
+  }
+}
+
+bool CArchive::StoreMap::Add(const void* p, DWORD nIndex) {
+  if (Find(p) != 0) return false;
+  if ((m_nCount + 1) * 2 > m_slots.size()) {
+    // The larger table is made before anything changes: a failed allocation
+    // leaves the map as it was.
+    std::vector<Slot> previous(std::max<size_t>(64, m_slots.size() * 2), Slot{nullptr, 0});
+    previous.swap(m_slots);
+    for (const Slot& slot : previous) {
+      if (slot.key == nullptr) continue;
+      size_t i = SlotOf(slot.key);
+      while (m_slots[i].key != nullptr) i = (i + 1) & (m_slots.size() - 1);
+      m_slots[i] = slot;
+    }
+  }
+  size_t i = SlotOf(p);
+  while (m_slots[i].key != nullptr) i = (i + 1) & (m_slots.size() - 1);
+  m_slots[i] = Slot{p, nIndex};
+  ++m_nCount;
+  return true;
+}
+
 void CArchive::CheckMapRoom() const {
   const size_t count = IsStoring() ? m_nMapCount : m_loadArray.size();
   if (count >= kMaxMapCount) ThrowCause(CArchiveException::badIndex);
@@ -348,7 +384,7 @@ void CArchive::CheckMapRoom() const {
 void CArchive::MapObject(const CObject* pOb) {
   CheckMapRoom();
   if (IsStoring()) {
-    if (pOb != nullptr && m_storeMap.emplace(pOb, m_nMapCount).second) ++m_nMapCount;
+    if (pOb != nullptr && m_storeMap.Add(pOb, m_nMapCount)) ++m_nMapCount;
     return;
   }
   m_loadArray.push_back({const_cast<CObject*>(pOb), false});
@@ -361,9 +397,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
     return;
   }
   if (pClassRef->m_wSchema == kNotSerialisable) ThrowCause(CArchiveException::badClass);
-  const auto found = m_storeMap.find(pClassRef);
-  if (found != m_storeMap.end()) {
-    const DWORD index = found->second;
+  if (const DWORD index = m_storeMap.Find(pClassRef)) {
     if (index < kBigObjectTag) {
       *this << static_cast<WORD>(kClassTag | index);
     } else {
@@ -374,7 +408,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
   CheckMapRoom();
   *this << kNewClassTag;
   pClassRef->Store(*this);
-  m_storeMap.emplace(pClassRef, m_nMapCount++);
+  m_storeMap.Add(pClassRef, m_nMapCount++);
 }
 
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag) {
@@ -428,9 +462,7 @@ void CArchive::WriteObject(const CObject* pOb) {
     *this << kNullTag;
     return;
   }
-  const auto found = m_storeMap.find(pOb);
-  if (found != m_storeMap.end()) {
-    const DWORD index = found->second;
+  if (const DWORD index = m_storeMap.Find(pOb)) {
     if (index < kBigObjectTag) {
       *this << static_cast<WORD>(index);
     } else {

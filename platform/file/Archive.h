@@ -136,6 +136,28 @@ class CArchive {
     bool isClass;
   };
 
+  // The objects and classes a storing archive has written, with their
+  // indices: one table probed in place and doubled when half full, so that
+  // storing thousands of objects takes a few heap blocks rather than one per
+  // object (blocks that would land between the growing file's steps and make
+  // a memory file move at every step).
+  class StoreMap {
+   public:
+    // The index of p, 0 when it has none.
+    DWORD Find(const void* p) const;
+    // Adds p (never null) with nIndex; false when p has an index already.
+    bool Add(const void* p, DWORD nIndex);
+
+   private:
+    struct Slot {
+      const void* key;
+      DWORD index;
+    };
+    size_t SlotOf(const void* p) const;
+    std::vector<Slot> m_slots;  // empty, or a power of two slots; a null key is free
+    size_t m_nCount = 0;
+  };
+
   template <class T>
   CArchive& StoreValue(T value) {
     if (IsLoading()) ThrowCause(CArchiveException::readOnly);
@@ -171,7 +193,7 @@ class CArchive {
   UINT m_nObjectSchema;
   int m_nDepth;
   DWORD m_nMapCount;  // next index of the store map; 0 is the null reference
-  std::unordered_map<const void*, DWORD> m_storeMap;
+  StoreMap m_storeMap;
   std::vector<LoadEntry> m_loadArray;
   std::unordered_map<const CRuntimeClass*, UINT> m_loadSchemas;
 };

@@ -1,5 +1,6 @@
 #include "toolkit/commandbars/input/KTPHookManager.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,17 @@ int CKTPHookManagerHookAble::OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT
 int CKTPHookManagerHookAble::OnHookMessageReserved(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) { return 0; }
 void CKTPHookManagerHookAble::OnHookAttached(HWND) {}
 void CKTPHookManagerHookAble::OnHookDetached() {}
+
+// The clients as a message finds them, read under the lock that found the
+// sink: while the list stays as it was (its version unchanged), the walk
+// takes its clients from here instead of taking the lock for each one.
+struct CKTPHookManager::CClientSnapshot {
+  static constexpr size_t kMaxClients = 8;
+  CKTPHookManagerHookAble* clients[kMaxClients];
+  size_t nCount = 0;
+  BOOL bWhole = FALSE;  // every client fitted
+  LONG nVersion = 0;
+};
 
 // One subclassed window or one hook kind of one thread, with its clients in
 // the order they came. Counted: the map holds one reference and every
@@ -31,6 +43,19 @@ class CKTPHookManager::CHookSink {
     if (::InterlockedDecrement(&m_nRef) == 0) delete this;
   }
 
+  // Under the manager's lock (shared or exclusive).
+  void TakeSnapshot(CClientSnapshot& snapshot) const {
+    snapshot.nCount = m_clients.size();
+    snapshot.nVersion = m_nVersion.load(std::memory_order_relaxed);
+    snapshot.bWhole = snapshot.nCount <= CClientSnapshot::kMaxClients;
+    if (snapshot.bWhole)
+      for (size_t i = 0; i < snapshot.nCount; ++i) snapshot.clients[i] = m_clients[i];
+  }
+
+  // Under the manager's exclusive lock, before m_clients changes: a walk
+  // that began before goes back to reading the list under the lock.
+  void ClientsChanging() { m_nVersion.fetch_add(1, std::memory_order_acq_rel); }
+
   BOOL Contains(const CKTPHookManagerHookAble* pHook) const {
     for (const std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_joining})
       for (CKTPHookManagerHookAble* p : *pList)
@@ -38,10 +63,12 @@ class CKTPHookManager::CHookSink {
     return FALSE;
   }
 
-  // TRUE: handled (lResult is the answer). The client list is read under
+  // TRUE: handled (lResult is the answer). The clients come from the
+  // snapshot while the list is as it was then, else from the list read under
   // the manager's lock (another thread may add a client to it meanwhile);
   // each client runs without it.
-  BOOL Dispatch(SRWLOCK& lock, HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
+  BOOL Dispatch(SRWLOCK& lock, const CClientSnapshot& snapshot, HWND hWnd, UINT nMessage, WPARAM& wParam,
+                LPARAM& lParam, LRESULT& lResult) {
     if (m_hWnd) {
       const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
       if (nSinkRemoved && nMessage == nSinkRemoved && reinterpret_cast<WNDPROC>(wParam) == m_pfnPrevious) {
@@ -54,21 +81,19 @@ class CKTPHookManager::CHookSink {
     }
     // Newest first. Clients may leave (or others join) meanwhile: walk by
     // index and stay inside what is there now.
-    for (size_t i = ClientCount(lock); i-- > 0;) {
-      CKTPHookManagerHookAble* pClient = ClientAt(lock, &i);
-      if (!pClient) break;
+    for (size_t i = snapshot.nCount; i-- > 0;) {
+      CKTPHookManagerHookAble* pClient = nullptr;
+      if (snapshot.bWhole && m_nVersion.load(std::memory_order_acquire) == snapshot.nVersion) {
+        pClient = snapshot.clients[i];
+      } else {
+        pClient = ClientAt(lock, &i);
+        if (!pClient) break;
+      }
       const int nAnswer = pClient->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
       if (nAnswer == 1) return TRUE;
       if (nAnswer == 2) return FALSE;
     }
     return FALSE;
-  }
-
-  size_t ClientCount(SRWLOCK& lock) const {
-    ::AcquireSRWLockShared(&lock);
-    const size_t nCount = m_clients.size();
-    ::ReleaseSRWLockShared(&lock);
-    return nCount;
   }
 
   // The client at *pIndex, or at the last index when the list has shrunk
@@ -94,6 +119,7 @@ class CKTPHookManager::CHookSink {
     {
       ::AcquireSRWLockExclusive(&lock);
       m_bLeaving = TRUE;
+      ClientsChanging();
       clients.swap(m_clients);
       m_detached.insert(m_detached.end(), clients.begin(), clients.end());
       ::ReleaseSRWLockExclusive(&lock);
@@ -109,7 +135,9 @@ class CKTPHookManager::CHookSink {
                       : ::CallWindowProcA(m_pfnPrevious, hWnd, nMessage, wParam, lParam);
   }
 
+  // Changed only through ClientsChanging first.
   std::vector<CKTPHookManagerHookAble*> m_clients;
+  std::atomic<LONG> m_nVersion{0};
   // Taken off by Unsubclass, deleted (auto-delete ones) with the sink.
   std::vector<CKTPHookManagerHookAble*> m_detached;
   // Came for the window while the sink was leaving it: attached afresh once
@@ -255,11 +283,12 @@ CKTPHookManager::~CKTPHookManager() {
 
 CKTPHookManager* KTPHookManager() { return Holder().GetInstance(); }
 
-CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL bAddRef) {
+CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL bAddRef, CClientSnapshot* pSnapshot) {
   CSharedGuard guard(m_pMaps->lock);
   auto it = m_pMaps->windows.find(hWnd);
   if (it == m_pMaps->windows.end()) return nullptr;
   if (bAddRef) it->second->AddRef();
+  if (pSnapshot) it->second->TakeSnapshot(*pSnapshot);
   return it->second;
 }
 
@@ -277,6 +306,7 @@ void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
         pSink->m_joining.push_back(pHook);
         return;
       }
+      pSink->ClientsChanging();
       pSink->m_clients.push_back(pHook);
     } else {
       auto* pSink = new CHookSink;
@@ -296,6 +326,7 @@ void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
         delete pSink;
         return;
       }
+      pSink->ClientsChanging();
       pSink->m_clients.push_back(pHook);
       m_pMaps->windows.emplace(hWnd, pSink);
     }
@@ -321,6 +352,7 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
       pSink->m_dwThreadId = dwThreadId;
       map.emplace(dwThreadId, pSink);
     }
+    pSink->ClientsChanging();
     pSink->m_clients.push_back(pHook);
   }
   pHook->OnHookAttached(nullptr);
@@ -367,6 +399,7 @@ BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* 
     size_t i = 0;
     while (i < clients.size() && clients[i] != pHook) ++i;
     if (i == clients.size()) return FALSE;
+    pSink->ClientsChanging();
     clients.erase(clients.begin() + static_cast<ptrdiff_t>(i));
     if (clients.empty()) {
       if (pSink->m_hWnd) {
@@ -458,6 +491,7 @@ void CKTPHookManager::RemoveThreadHooks(int idHook) {
         CExclusiveGuard guard(m_pMaps->lock);
         if (pSink->m_clients.empty()) break;
         pHook = pSink->m_clients.back();
+        pSink->ClientsChanging();
         pSink->m_clients.pop_back();
       }
       pHook->OnHookDetached();
@@ -471,7 +505,10 @@ LRESULT CKTPHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
   return KTPBarrier("CKTPHookManager::HookWndProc", ktpBarrierCallback, LRESULT(0), [&]() -> LRESULT {
     CCurrentMessageScope current(hWnd, nMessage, wParam, lParam);
     CKTPHookManager* pManager = Holder().Peek();
-    CHookSink* pSink = pManager ? pManager->LookupWindow(hWnd, TRUE) : nullptr;
+    // The look-up and the clients the message starts with under one lock:
+    // a message costs that one lock whatever the number of clients.
+    CClientSnapshot snapshot;
+    CHookSink* pSink = pManager ? pManager->LookupWindow(hWnd, TRUE, &snapshot) : nullptr;
     if (!pSink) {
       // Left in the window's chain under a later subclasser: pass it on.
       LRESULT lResult = 0;
@@ -488,7 +525,7 @@ LRESULT CKTPHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
     LRESULT lResult = 0;
     // A client that throws counts as not handled: the window still works.
     const BOOL bHandled = KTPBarrier("CKTPHookManagerHookAble::OnHookMessage", ktpBarrierCallback, FALSE, [&] {
-      return pSink->Dispatch(pManager->m_pMaps->lock, hWnd, nMessage, wParam, lParam, lResult);
+      return pSink->Dispatch(pManager->m_pMaps->lock, snapshot, hWnd, nMessage, wParam, lParam, lResult);
     });
     if (bHandled) return lResult;
     lResult = pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
@@ -512,6 +549,7 @@ LRESULT CKTPHookManager::DispatchHook(int idHook, int nCode, WPARAM wParam, LPAR
     CKTPHookManager* pManager = Holder().Peek();
     if (!pManager) return;
     CHookSink* pSink = nullptr;
+    CClientSnapshot snapshot;
     {
       CSharedGuard guard(pManager->m_pMaps->lock);
       auto& map = pManager->m_pMaps->threads[SlotOf(idHook)];
@@ -519,13 +557,14 @@ LRESULT CKTPHookManager::DispatchHook(int idHook, int nCode, WPARAM wParam, LPAR
       if (it == map.end()) return;
       pSink = it->second;
       pSink->AddRef();
+      pSink->TakeSnapshot(snapshot);
     }
     // The clients run without the lock (the reference keeps the sink): a
     // client that sends to another thread's window must not find that
     // thread waiting for us.
     CSinkReference reference(pSink);
     LRESULT lResult = 0;
-    pSink->Dispatch(pManager->m_pMaps->lock, nullptr, static_cast<UINT>(nCode), wParam, lParam, lResult);
+    pSink->Dispatch(pManager->m_pMaps->lock, snapshot, nullptr, static_cast<UINT>(nCode), wParam, lParam, lResult);
   });
   // Thread-hook clients observe and may alter; the chain always goes on.
   return ::CallNextHookEx(nullptr, nCode, wParam, lParam);

@@ -91,7 +91,9 @@ class CKTPHookManager {
   static LRESULT DispatchHook(int idHook, int nCode, WPARAM wParam, LPARAM lParam);
 
  private:
-  CHookSink* LookupWindow(HWND hWnd, BOOL bAddRef);
+  struct CClientSnapshot;
+  // With pSnapshot, also the sink's clients as they are now.
+  CHookSink* LookupWindow(HWND hWnd, BOOL bAddRef, CClientSnapshot* pSnapshot = nullptr);
   void RemoveWindowSink(HWND hWnd, BOOL bDestroyed);
   void RemoveThreadHooks(int idHook);
   void RemoveAllFrom(CKTPHookManagerHookAble* pHook);

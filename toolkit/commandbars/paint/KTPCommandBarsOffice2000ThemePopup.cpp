@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
@@ -39,12 +40,13 @@ BOOL IsRasterWithoutAlpha(CKTPImageManagerIcon* pImage) {
 
 CSize CKTPCommandBarsOffice2000Theme::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw) {
   if (!pControl) return CSize(0, 0);
-  CFont* pOldFont = pDC ? pDC->SelectObject(GetControlFont(pControl)) : nullptr;
+  // A menu draws its rows in the font its bar has selected already: the
+  // scope selects (and puts back) only another one, as selecting a font
+  // again makes the system set it up for the DC anew for every row.
+  ktp_paint_detail::CFontScope font(pDC, GetControlFont(pControl));
   if (bDraw && pDC) DrawPopupRowFace(pDC, pControl);
   // The caption, the shortcut, the description line and the size.
-  const CSize sz = CKTPPaintManager::DrawPopupBarControl(pDC, pControl, bDraw);
-  if (pOldFont) pDC->SelectObject(pOldFont);
-  return sz;
+  return CKTPPaintManager::DrawPopupBarControl(pDC, pControl, bDraw);
 }
 
 void CKTPCommandBarsOffice2000Theme::DrawPopupRowFace(CDC* pDC, CKTPControl* pControl) {

@@ -7,10 +7,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "toolkit/commandbars/input/KTPHookManager.h"
@@ -169,6 +171,80 @@ TEST_F(HookManagerTest, NewestClientFirstAndWhatEachAnswerDoes) {
     EXPECT_EQ(lResult, c.lResult) << c.name;
     CKTPHookManager::RemoveAll(&newer);
     CKTPHookManager::RemoveAll(&older);
+  }
+}
+
+// A client that changes the window's clients while a message is on its way
+// through them: one taken off before its turn (an auto-delete one deleted
+// there) is not asked, the older ones still are, one that joins waits for
+// the next message, and the window still gets the message.
+TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
+  // A client that, on the probe, takes a client off or adds one.
+  class ChangingClient : public RecordingClient {
+   public:
+    using RecordingClient::RecordingClient;
+    int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
+      const int nAnswer = RecordingClient::OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
+      if (nMessage == kProbe && m_pRemove) KTPHookManager()->RemoveHook(hWnd, std::exchange(m_pRemove, nullptr));
+      if (nMessage == kProbe && m_pAdd) KTPHookManager()->SetHook(hWnd, std::exchange(m_pAdd, nullptr));
+      return nAnswer;
+    }
+    CKTPHookManagerHookAble* m_pRemove = nullptr;
+    CKTPHookManagerHookAble* m_pAdd = nullptr;
+  };
+  struct Case {
+    const char* name;
+    bool bRemoveMiddle;
+    bool bRemoveSelf;
+    bool bAdd;
+    // In this order among what the first message leaves ...
+    std::vector<std::string> inOrder;
+    // ... and never there.
+    std::vector<std::string> never;
+    size_t nAskedNext;
+  };
+  const Case cases[] = {
+      {"the middle one taken off", true, false, false,
+       {"newest:1", "middle:detached", "middle:deleted", "oldest:1", "window:1"}, {"middle:1"}, 2},
+      {"the newest takes itself off", false, true, false,
+       {"newest:1", "newest:detached", "middle:1", "oldest:1", "window:1"}, {}, 2},
+      {"one joins", false, false, true,
+       {"newest:1", "joining:attached", "middle:1", "oldest:1", "window:1"}, {"joining:1"}, 4},
+  };
+  for (const Case& c : cases) {
+    RecordingClient oldest("oldest"), joining("joining");
+    auto* pMiddle = new RecordingClient("middle");
+    pMiddle->m_bAutoDestroy = TRUE;
+    ChangingClient newest("newest");
+    KTPHookManager()->SetHook(m_hWnd, &oldest);
+    KTPHookManager()->SetHook(m_hWnd, pMiddle);
+    KTPHookManager()->SetHook(m_hWnd, &newest);
+    if (c.bRemoveMiddle) newest.m_pRemove = pMiddle;
+    if (c.bRemoveSelf) newest.m_pRemove = &newest;
+    if (c.bAdd) newest.m_pAdd = &joining;
+    ClearRecords();
+    SendMessageW(m_hWnd, kProbe, 1, 0);
+    std::vector<std::string> seen = g_events;
+    for (auto& s : SpyStrings()) seen.push_back(s);
+    auto at = seen.begin();
+    for (const std::string& event : c.inOrder) {
+      at = std::find(at, seen.end(), event);
+      EXPECT_NE(at, seen.end()) << c.name << ": " << event << " missing or out of order";
+      if (at == seen.end()) break;
+    }
+    for (const std::string& event : c.never)
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), event), 0) << c.name << ": " << event;
+    // The next message finds the clients as they are now.
+    ClearRecords();
+    SendMessageW(m_hWnd, kProbe, 2, 0);
+    EXPECT_EQ(static_cast<size_t>(std::count_if(g_events.begin(), g_events.end(),
+                                                [](const std::string& s) { return s.find(":2") != std::string::npos; })),
+              c.nAskedNext)
+        << c.name;
+    CKTPHookManager::RemoveAll(&joining);
+    CKTPHookManager::RemoveAll(&newest);
+    if (!c.bRemoveMiddle) CKTPHookManager::RemoveAll(pMiddle);
+    CKTPHookManager::RemoveAll(&oldest);
   }
 }
 
