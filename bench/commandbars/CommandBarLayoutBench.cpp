@@ -8,7 +8,14 @@
 // Its floor: the same values through CArchive directly, and the bars and
 // controls a load makes, each made by its class as the load makes it, with
 // its caption's block, released untimed; against the values alone. What the
-// layout adds beyond that is the exchange's own work.
+// layout adds beyond that is the exchange's own work, and fresh pages: the
+// floor's objects take the memory its setup's load left committed, while
+// the figure's load takes some of its memory from the system each run (the
+// untimed release leaves the heap a free tail, which Wine gives back past
+// 64 KB), about 180 page faults a run more than its baseline's. The floor
+// bounds from below: with objects read off the owner instead (no such block
+// left), its objects took fresh pages each run, more than the load does, and
+// it came to 2.0.
 #include "bench/harness/bench.h"
 
 #include <windows.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr WORD kClassTag = 0x8000;
 constexpr WORD kBigObjectTag = 0x7FFF;
 constexpr DWORD kBigClassTag = 0x80000000;
 constexpr DWORD kMaxMapCount = 0x3FFFFFFE;
+// Room asked for beyond this many entries (32 MB of table) is left to the
+// map's own growth.
+constexpr size_t kMaxStoreRoom = 1u << 20;
 
 constexpr UINT kNotSerialisable = 0xFFFF;
 constexpr int kMinBufferSize = 128;
@@ -355,20 +359,28 @@ DWORD CArchive::StoreMap::Find(const void* p) const {
   }
 }
 
+void CArchive::StoreMap::Rehash(size_t nSlots) {
+  // The larger table is made before anything changes: a failed allocation
+  // leaves the map as it was.
+  std::vector<Slot> previous(nSlots, Slot{nullptr, 0});
+  previous.swap(m_slots);
+  for (const Slot& slot : previous) {
+    if (slot.key == nullptr) continue;
+    size_t i = SlotOf(slot.key);
+    while (m_slots[i].key != nullptr) i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = slot;
+  }
+}
+
+void CArchive::StoreMap::Reserve(size_t nCount) {
+  size_t nSlots = std::max<size_t>(64, m_slots.size());
+  while ((nCount + 1) * 2 > nSlots) nSlots *= 2;
+  if (nSlots > m_slots.size()) Rehash(nSlots);
+}
+
 bool CArchive::StoreMap::Add(const void* p, DWORD nIndex) {
   if (Find(p) != 0) return false;
-  if ((m_nCount + 1) * 2 > m_slots.size()) {
-    // The larger table is made before anything changes: a failed allocation
-    // leaves the map as it was.
-    std::vector<Slot> previous(std::max<size_t>(64, m_slots.size() * 2), Slot{nullptr, 0});
-    previous.swap(m_slots);
-    for (const Slot& slot : previous) {
-      if (slot.key == nullptr) continue;
-      size_t i = SlotOf(slot.key);
-      while (m_slots[i].key != nullptr) i = (i + 1) & (m_slots.size() - 1);
-      m_slots[i] = slot;
-    }
-  }
+  if ((m_nCount + 1) * 2 > m_slots.size()) Rehash(std::max<size_t>(64, m_slots.size() * 2));
   size_t i = SlotOf(p);
   while (m_slots[i].key != nullptr) i = (i + 1) & (m_slots.size() - 1);
   m_slots[i] = Slot{p, nIndex};
@@ -388,6 +400,15 @@ void CArchive::MapObject(const CObject* pOb) {
     return;
   }
   m_loadArray.push_back({const_cast<CObject*>(pOb), false});
+}
+
+void CArchive::SetStoreParams(UINT nHashSize, UINT /*nBlockSize*/) {
+  if (IsLoading()) ThrowCause(CArchiveException::readOnly);
+  try {
+    m_storeMap.Reserve(std::min<size_t>(nHashSize, kMaxStoreRoom));
+  } catch (const std::bad_alloc&) {
+    // Only room: the map grows as it goes instead.
+  }
 }
 
 void CArchive::WriteClass(const CRuntimeClass* pClassRef) {

@@ -84,6 +84,15 @@ class CArchive {
   // Enters an object into the archive's map as if it had been written or read
   // here, so that later references to it resolve.
   void MapObject(const CObject* pOb);
+  // Storing: room in the map for nHashSize objects and classes, made now, so
+  // that the map does not grow while they are written. A saver that knows
+  // how many objects it writes keeps the map's growth away from a memory
+  // file's growth: each larger table made between two of the file's steps
+  // would lie just past the file and make it move. What was mapped stays
+  // mapped; more objects than that still fit (the map grows then), and room
+  // that memory cannot be found for is not made. nBlockSize is accepted for
+  // the library's signature.
+  void SetStoreParams(UINT nHashSize = 2053, UINT nBlockSize = 128);
 
   CArchive& operator<<(BYTE by) { return StoreValue(by); }
   CArchive& operator<<(WORD w) { return StoreValue(w); }
@@ -147,6 +156,8 @@ class CArchive {
     DWORD Find(const void* p) const;
     // Adds p (never null) with nIndex; false when p has an index already.
     bool Add(const void* p, DWORD nIndex);
+    // Room for nCount entries without growing.
+    void Reserve(size_t nCount);
 
    private:
     struct Slot {
@@ -154,6 +165,9 @@ class CArchive {
       DWORD index;
     };
     size_t SlotOf(const void* p) const;
+    // Moves the entries to a table of nSlots (a power of two, more than
+    // twice the entries), made before anything changes.
+    void Rehash(size_t nSlots);
     std::vector<Slot> m_slots;  // empty, or a power of two slots; a null key is free
     size_t m_nCount = 0;
   };

@@ -381,6 +381,48 @@ TEST(ArchiveTest, IndicesPastTheShortFormUseTheEscape) {
   deleteLiveObjects();
 }
 
+// Room made in the map beforehand changes no byte: whether it is less than,
+// as much as or more than the objects written, and made before or after the
+// first of them, each later reference still names the object's index.
+TEST(ArchiveTest, StoreParamsLeaveTheBytesAsTheyWere) {
+  constexpr int kItems = 300;
+  std::vector<CArchItem> items(kItems);
+  CArchLeaf leaf;
+  // Objects, a second class, then references back to some of them.
+  auto write = [&](CArchive& ar, int nRoom, int nAfter) {
+    for (int i = 0; i < kItems; ++i) {
+      if (nRoom >= 0 && i == nAfter) ar.SetStoreParams(static_cast<UINT>(nRoom));
+      ar << &items[i];
+    }
+    ar << &leaf << &items[0] << &items[kItems / 2] << &leaf << &items[kItems - 1];
+  };
+  const Bytes plain = store([&](CArchive& ar) { write(ar, -1, 0); });
+  const struct {
+    int nRoom;
+    int nAfter;  // objects written before the room is made
+  } cases[] = {{0, 0}, {10, 0}, {kItems + 2, 0}, {4 * kItems, 0}, {kItems, 200}, {1000000000, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(store([&](CArchive& ar) { write(ar, c.nRoom, c.nAfter); }), plain) << c.nRoom << " after " << c.nAfter;
+  }
+  liveObjects().clear();  // the originals live on the stack
+
+  load(plain, [&](CArchive& ar) {
+    std::vector<CObject*> back;
+    for (int k = 0; k < kItems + 5; ++k) back.push_back(ar.ReadObject(RUNTIME_CLASS(CArchItem)));
+    EXPECT_TRUE(back[kItems]->IsKindOf(RUNTIME_CLASS(CArchLeaf)));
+    EXPECT_EQ(back[kItems + 1], back[0]);
+    EXPECT_EQ(back[kItems + 2], back[kItems / 2]);
+    EXPECT_EQ(back[kItems + 3], back[kItems]);
+    EXPECT_EQ(back[kItems + 4], back[kItems - 1]);
+  });
+  deleteLiveObjects();
+
+  // Only a storing archive has a map to make room in.
+  load(plain, [](CArchive& ar) {
+    EXPECT_EQ(archiveCause([&] { ar.SetStoreParams(10); }), CArchiveException::readOnly);
+  });
+}
+
 TEST(ArchiveTest, VersionableClassReadsAnOlderSchema) {
   Bytes old = classRecord("CArchNode", 1);
   append<LONG>(old, 42);

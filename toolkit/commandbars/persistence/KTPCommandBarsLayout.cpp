@@ -1,9 +1,13 @@
 #include "toolkit/commandbars/persistence/KTPCommandBarsLayout.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/menubar/KTPMenuBar.h"
 #include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/persistence/KTPCommandBarList.h"
 #include "toolkit/common/images/KTPImageManager.h"
@@ -107,6 +111,9 @@ void CKTPPersistLoad::CountControl(CKTPPropExchange* pPX) {
 namespace {
 // The first number a bar that is not a tool bar gets when saved.
 constexpr DWORD kFirstGeneratedBarId = 0x1000000;
+// Room in a saving archive's map for the classes of a layout's bars and
+// controls, beside the objects themselves.
+constexpr size_t kClassesRoom = 64;
 
 // The listed bars each hold one reference the walk took.
 class CListedBars {
@@ -172,6 +179,19 @@ void CKTPCommandBarsLayout::SaveLayout(CKTPCommandBars* pCommandBars, CKTPPropEx
   DWORD nID = kFirstGeneratedBarId;
   const int nToolBars = pCommandBars->GetToolBarCount();
   for (int i = 0; i < nToolBars; ++i) pCommandBars->GetToolBarAt(i)->GenerateCommandBarList(nID, &listed.m_list, &param);
+  if (CArchive* pArchive = px.GetPlainArchive()) {
+    // The archive maps every bar and control it writes: room for them all
+    // before the first is written, so that its map does not grow by steps
+    // between the written file's own.
+    size_t nObjects = kClassesRoom;
+    for (INT_PTR i = 0; i < listed.m_list.GetSize(); ++i) {
+      CKTPControls* pControls = listed.m_list[i]->GetControls();
+      nObjects += 1 + static_cast<size_t>(pControls ? pControls->GetCount() : 0);
+      CKTPControls* pOriginal = pControls && bSaveOriginalControls ? pControls->GetOriginalControls() : nullptr;
+      if (pOriginal) nObjects += static_cast<size_t>(pOriginal->GetCount());
+    }
+    pArchive->SetStoreParams(static_cast<UINT>(std::min<size_t>(nObjects, UINT_MAX)));
+  }
   CArray<CKTPCommandBar*, CKTPCommandBar*> arrOthers;
   for (INT_PTR i = 0; i < listed.m_list.GetSize(); ++i) {
     CKTPCommandBar* pBar = listed.m_list[i];

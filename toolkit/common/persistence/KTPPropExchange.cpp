@@ -152,6 +152,8 @@ void CKTPPropExchange::ReleaseArchive(LPCWSTR pszPropName, CArchive* pArchive) {
   delete pArchive;
 }
 
+CArchive* CKTPPropExchange::FindPlainArchive() { return nullptr; }
+
 void CKTPPropExchange::SetUserFlag(BOOL bUserFlag) { m_bUserFlag = bUserFlag; }
 
 void CKTPPropExchange::WriteCount(DWORD dwCount) {
@@ -233,19 +235,76 @@ DWORD CKTPPropExchangeEnumerator::GetCount() const { return m_nCount > 0x7FFFFFF
 
 // ---- the typed front end ------------------------------------------------------
 
+namespace {
+// The plain archive form's bytes for a value, as its ExchangeProp has them
+// (KTPPropExchangeArchive.cpp): a long and a BOOL in four bytes, a SIZE and
+// a RECT field by field, read whole before the variable changes, a string
+// with its length.
+void ExchangePlain(CArchive& ar, BOOL bLoading, long& lValue) {
+  if (bLoading)
+    ar >> lValue;
+  else
+    ar << lValue;
+}
+
+void ExchangePlain(CArchive& ar, BOOL bLoading, BOOL& bValue) {
+  if (bLoading)
+    ar >> bValue;
+  else
+    ar << static_cast<LONG>(bValue);
+}
+
+void ExchangePlain(CArchive& ar, BOOL bLoading, SIZE& szValue) {
+  if (!bLoading) {
+    ar << szValue.cx << szValue.cy;
+    return;
+  }
+  SIZE sz = {};
+  ar >> sz.cx >> sz.cy;
+  szValue = sz;
+}
+
+void ExchangePlain(CArchive& ar, BOOL bLoading, RECT& rcValue) {
+  if (!bLoading) {
+    ar << rcValue.left << rcValue.top << rcValue.right << rcValue.bottom;
+    return;
+  }
+  RECT rc = {};
+  ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
+  rcValue = rc;
+}
+
+void ExchangePlain(CArchive& ar, BOOL bLoading, CString& strValue) {
+  if (bLoading)
+    ar >> strValue;
+  else
+    ar << strValue;
+}
+
+// Straight to the plain archive form's archive, else through ExchangeProp.
+template <class T, class D>
+BOOL ExchangeValue(CKTPPropExchange* pPX, LPCWSTR pszPropName, VARTYPE vt, T& value, const D* pDefault) {
+  if (CArchive* pArchive = pPX->GetPlainArchive()) {
+    ExchangePlain(*pArchive, pPX->IsLoading(), value);
+    return TRUE;
+  }
+  return pPX->ExchangeProp(pszPropName, vt, &value, pDefault);
+}
+}  // namespace
+
 BOOL PX_Bool(CKTPPropExchange* pPX, LPCWSTR pszPropName, BOOL& bValue, BOOL bDefault) {
   if (pPX == nullptr) return FALSE;
-  return pPX->ExchangeProp(pszPropName, VT_BOOL, &bValue, &bDefault);
+  return ExchangeValue(pPX, pszPropName, VT_BOOL, bValue, &bDefault);
 }
 
 BOOL PX_Long(CKTPPropExchange* pPX, LPCWSTR pszPropName, long& lValue, long lDefault) {
   if (pPX == nullptr) return FALSE;
-  return pPX->ExchangeProp(pszPropName, VT_I4, &lValue, &lDefault);
+  return ExchangeValue(pPX, pszPropName, VT_I4, lValue, &lDefault);
 }
 
 BOOL PX_Long(CKTPPropExchange* pPX, LPCWSTR pszPropName, long& lValue) {
   if (pPX == nullptr) return FALSE;
-  return pPX->ExchangeProp(pszPropName, VT_I4, &lValue, nullptr);
+  return ExchangeValue(pPX, pszPropName, VT_I4, lValue, static_cast<const long*>(nullptr));
 }
 
 namespace {
@@ -254,13 +313,13 @@ BOOL ExchangeDpiLong(CKTPPropExchange* pPX, LPCWSTR pszPropName, long& lValue, l
   CKTPDpi* pDpi = KTPDpiHelper();
   if (pPX->IsLoading()) {
     long lStored = lValue;
-    if (!pPX->ExchangeProp(pszPropName, VT_I4, &lStored, &lDefault)) return FALSE;
+    if (!ExchangeValue(pPX, pszPropName, VT_I4, lStored, &lDefault)) return FALSE;
     lValue = bVertical ? pDpi->ScaleY(static_cast<int>(lStored), 96) : pDpi->ScaleX(static_cast<int>(lStored), 96);
     return TRUE;
   }
   long lStored =
       bVertical ? pDpi->UnscaleY(static_cast<int>(lValue), 96) : pDpi->UnscaleX(static_cast<int>(lValue), 96);
-  return pPX->ExchangeProp(pszPropName, VT_I4, &lStored, nullptr);
+  return ExchangeValue(pPX, pszPropName, VT_I4, lStored, static_cast<const long*>(nullptr));
 }
 }  // namespace
 
@@ -274,7 +333,7 @@ BOOL PX_DPI_LongY(CKTPPropExchange* pPX, LPCWSTR pszPropName, long& lValue, long
 
 BOOL PX_Size(CKTPPropExchange* pPX, LPCWSTR pszPropName, SIZE& szValue, SIZE szDefault) {
   if (pPX == nullptr) return FALSE;
-  return pPX->ExchangeProp(pszPropName, VT_KTP_SIZE, &szValue, &szDefault);
+  return ExchangeValue(pPX, pszPropName, VT_KTP_SIZE, szValue, &szDefault);
 }
 
 BOOL PX_DPI_Size(CKTPPropExchange* pPX, LPCWSTR pszPropName, SIZE& szValue, SIZE szDefault) {
@@ -282,12 +341,12 @@ BOOL PX_DPI_Size(CKTPPropExchange* pPX, LPCWSTR pszPropName, SIZE& szValue, SIZE
   CKTPDpi* pDpi = KTPDpiHelper();
   if (pPX->IsLoading()) {
     SIZE szStored = szValue;
-    if (!pPX->ExchangeProp(pszPropName, VT_KTP_SIZE, &szStored, &szDefault)) return FALSE;
+    if (!ExchangeValue(pPX, pszPropName, VT_KTP_SIZE, szStored, &szDefault)) return FALSE;
     szValue = pDpi->ScaleSize(szStored, 96);
     return TRUE;
   }
   SIZE szStored = pDpi->UnscaleSize(szValue, 96);
-  return pPX->ExchangeProp(pszPropName, VT_KTP_SIZE, &szStored, &szDefault);
+  return ExchangeValue(pPX, pszPropName, VT_KTP_SIZE, szStored, &szDefault);
 }
 
 BOOL PX_DPI_Rect(CKTPPropExchange* pPX, LPCWSTR pszPropName, RECT& rcValue, RECT rcDefault) {
@@ -295,18 +354,18 @@ BOOL PX_DPI_Rect(CKTPPropExchange* pPX, LPCWSTR pszPropName, RECT& rcValue, RECT
   CKTPDpi* pDpi = KTPDpiHelper();
   if (pPX->IsLoading()) {
     RECT rcStored = rcValue;
-    if (!pPX->ExchangeProp(pszPropName, VT_KTP_RECT, &rcStored, &rcDefault)) return FALSE;
+    if (!ExchangeValue(pPX, pszPropName, VT_KTP_RECT, rcStored, &rcDefault)) return FALSE;
     // "Not set" is stored as it is, so it must come back as it is too.
     rcValue = IsRectNotSet(rcStored) ? rcStored : static_cast<RECT>(pDpi->ScaleRect(rcStored, 96));
     return TRUE;
   }
   RECT rcStored = IsRectNotSet(rcValue) ? rcValue : static_cast<RECT>(pDpi->UnscaleRect(rcValue, 96));
-  return pPX->ExchangeProp(pszPropName, VT_KTP_RECT, &rcStored, &rcDefault);
+  return ExchangeValue(pPX, pszPropName, VT_KTP_RECT, rcStored, &rcDefault);
 }
 
 BOOL PX_String(CKTPPropExchange* pPX, LPCWSTR pszPropName, CString& strValue, LPCWSTR pszDefault) {
   if (pPX == nullptr) return FALSE;
-  return pPX->ExchangeProp(pszPropName, VT_KTP_STRING, &strValue, pszDefault);
+  return ExchangeValue(pPX, pszPropName, VT_KTP_STRING, strValue, pszDefault);
 }
 
 BOOL PX_Serialize(CKTPPropExchange* pPX, LPCWSTR pszPropName, CObject* pObject) {

@@ -85,6 +85,20 @@ class CKTPPropExchange : public CKTPCmdTarget {
   virtual CKTPPropExchangeEnumerator* GetEnumerator(LPCWSTR pszSection);
   virtual void ExchangeSchema();
 
+  // The archive the values go straight to, for the plain archive form only
+  // (CKTPPropExchangeArchive itself; a form derived from it may want to see
+  // each value in ExchangeProp, so it gets null, as every other form does).
+  // The PX_ functions read and write through it: a layout of thousands of
+  // controls exchanges tens of thousands of values, and two virtual calls
+  // and a switch on the type cost more than most values' bytes.
+  CArchive* GetPlainArchive() {
+    if (!m_bPlainArchiveKnown) {
+      m_pPlainArchive = FindPlainArchive();
+      m_bPlainArchiveKnown = TRUE;
+    }
+    return m_pPlainArchive;
+  }
+
   // For persisting classes' own use: the first is copied into sections, the
   // second is not.
   DWORD_PTR m_dwData = 0;
@@ -93,6 +107,8 @@ class CKTPPropExchange : public CKTPCmdTarget {
  protected:
   // Copies what a section inherits from its parent.
   void InitSection(CKTPPropExchange* pSection) const;
+  // Asked once, by GetPlainArchive; null here.
+  virtual CArchive* FindPlainArchive();
 
   BOOL m_bLoading = FALSE;
   int m_nSchema = kCurrentSchema;
@@ -101,6 +117,8 @@ class CKTPPropExchange : public CKTPCmdTarget {
   BOOL m_bInitialized = FALSE;
   BOOL m_bUserFlag2 = TRUE;
   BOOL m_bUserFlag3 = TRUE;
+  CArchive* m_pPlainArchive = nullptr;
+  BOOL m_bPlainArchiveKnown = FALSE;
 };
 
 // Holds the reference GetSection handed out and gives it up at scope end.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CKTPPropExchangeArchive, CKTPPropExchange)
@@ -260,7 +261,14 @@ void CKTPPropExchangeArchive::ExchangeSchema() {
 CKTPPropExchange* CKTPPropExchangeArchive::GetSection(LPCWSTR /*pszSection*/) {
   auto* pSection = new CKTPPropExchangeArchive(m_ar);
   InitSection(pSection);
+  // Made here, so of this very class whatever this one is.
+  pSection->m_pPlainArchive = &m_ar;
+  pSection->m_bPlainArchiveKnown = TRUE;
   return pSection;
+}
+
+CArchive* CKTPPropExchangeArchive::FindPlainArchive() {
+  return typeid(*this) == typeid(CKTPPropExchangeArchive) ? &m_ar : nullptr;
 }
 
 CArchive* CKTPPropExchangeArchive::GetArchive(LPCWSTR /*pszPropName*/) { return &m_ar; }

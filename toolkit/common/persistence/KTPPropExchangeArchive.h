@@ -50,5 +50,9 @@ class CKTPPropExchangeArchive : public CKTPPropExchange {
   static void operator delete(void* p, size_t nSize) noexcept;
 
  protected:
+  // This form itself, not one derived from it: its values need no
+  // ExchangeProp.
+  CArchive* FindPlainArchive() override;
+
   CArchive& m_ar;
 };

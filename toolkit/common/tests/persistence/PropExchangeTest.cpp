@@ -367,6 +367,142 @@ TEST(KTPPropExchangeArchive, SectionsContinueTheStreamAndInheritFromTheirParent)
   EXPECT_EQ(bytes, (Bytes{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2, 0, 10, 0, 0, 0, 11, 0, 0, 0}));
 }
 
+// A form derived from the archive form that counts the values ExchangeProp
+// is handed, as the tests' recording forms see them.
+class CCountingArchiveExchange : public CKTPPropExchangeArchive {
+ public:
+  explicit CCountingArchiveExchange(CArchive& ar) : CKTPPropExchangeArchive(ar) {}
+  BOOL ExchangeProp(LPCWSTR pszName, VARTYPE vt, void* pv, const void* pDefault) override {
+    ++m_nValues;
+    return CKTPPropExchangeArchive::ExchangeProp(pszName, vt, pv, pDefault);
+  }
+  int m_nValues = 0;
+};
+
+// Every typed function once, on the exchange and again in a section.
+struct TypedValues {
+  BOOL b = FALSE;
+  long l = 0, lNoDefault = 0, lDpi = 0, lDpiY = 0;
+  SIZE sz = {}, szDpi = {};
+  RECT rcDpi = {};
+  CString str;
+};
+constexpr int kTypedCalls = 9;
+
+void ExchangeTyped(CKTPPropExchange* pPX, TypedValues& v) {
+  EXPECT_TRUE(PX_Bool(pPX, L"b", v.b, FALSE));
+  EXPECT_TRUE(PX_Long(pPX, L"l", v.l, 0));
+  EXPECT_TRUE(PX_Long(pPX, L"n", v.lNoDefault));
+  EXPECT_TRUE(PX_DPI_Long(pPX, L"w", v.lDpi, 0));
+  EXPECT_TRUE(PX_DPI_LongY(pPX, L"h", v.lDpiY, 0));
+  EXPECT_TRUE(PX_Size(pPX, L"s", v.sz, SIZE{}));
+  EXPECT_TRUE(PX_DPI_Size(pPX, L"d", v.szDpi, SIZE{}));
+  EXPECT_TRUE(PX_DPI_Rect(pPX, L"r", v.rcDpi, RECT{}));
+  EXPECT_TRUE(PX_String(pPX, L"t", v.str, L""));
+}
+
+void ExchangeTypedWithSection(CKTPPropExchange* pPX, TypedValues& outer, TypedValues& inner) {
+  ExchangeTyped(pPX, outer);
+  CKTPPropExchangeSection section(pPX->GetSection(L"Section"));
+  ExchangeTyped(section, inner);
+}
+
+bool SameValues(const TypedValues& a, const TypedValues& b) {
+  return a.b == b.b && a.l == b.l && a.lNoDefault == b.lNoDefault && a.lDpi == b.lDpi && a.lDpiY == b.lDpiY &&
+         a.sz.cx == b.sz.cx && a.sz.cy == b.sz.cy && a.szDpi.cx == b.szDpi.cx && a.szDpi.cy == b.szDpi.cy &&
+         ::EqualRect(&a.rcDpi, &b.rcDpi) && a.str == b.str;
+}
+
+// The typed functions take the plain archive form's values straight to its
+// archive: the bytes and the values read back must be those ExchangeProp
+// makes of them, which a derived form still hands every value to (its
+// sections, made by the plain form's GetSection, being the plain form).
+TEST(KTPPropExchangeArchive, TypedValuesAreTheBytesExchangePropMakesAndDerivedFormsStillSeeThem) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  pDpi->Init(144, 144, TRUE);
+  TypedValues stored;
+  stored.b = TRUE;
+  stored.l = -7;
+  stored.lNoDefault = 0x12345678;
+  stored.lDpi = 300;
+  stored.lDpiY = 45;
+  stored.sz = {1, -2};
+  stored.szDpi = {30, 60};
+  stored.rcDpi = {3, 6, 9, 150};
+  stored.str = L"text";
+  TypedValues storedInner = stored;
+  storedInner.str = L"inner";
+
+  const Bytes plain = StoreArchive([&](CKTPPropExchange* pPX, CArchive&) {
+    TypedValues outer = stored, inner = storedInner;
+    ExchangeTypedWithSection(pPX, outer, inner);
+  });
+  int nStoredThroughExchangeProp = 0;
+  const Bytes derived = StoreArchive([&](CKTPPropExchange*, CArchive& ar) {
+    auto* pPX = new CCountingArchiveExchange(ar);
+    TypedValues outer = stored, inner = storedInner;
+    ExchangeTypedWithSection(pPX, outer, inner);
+    nStoredThroughExchangeProp = pPX->m_nValues;
+    pPX->InternalRelease();
+  });
+  EXPECT_EQ(plain, derived);
+  EXPECT_EQ(nStoredThroughExchangeProp, kTypedCalls);
+
+  TypedValues plainOuter, plainInner, derivedOuter, derivedInner;
+  LoadArchive(plain, [&](CKTPPropExchange* pPX, CArchive&) { ExchangeTypedWithSection(pPX, plainOuter, plainInner); });
+  int nLoadedThroughExchangeProp = 0;
+  LoadArchive(plain, [&](CKTPPropExchange*, CArchive& ar) {
+    auto* pPX = new CCountingArchiveExchange(ar);
+    ExchangeTypedWithSection(pPX, derivedOuter, derivedInner);
+    nLoadedThroughExchangeProp = pPX->m_nValues;
+    pPX->InternalRelease();
+  });
+  EXPECT_EQ(nLoadedThroughExchangeProp, kTypedCalls);
+  EXPECT_TRUE(SameValues(plainOuter, stored));
+  EXPECT_TRUE(SameValues(plainInner, storedInner));
+  EXPECT_TRUE(SameValues(derivedOuter, stored));
+  EXPECT_TRUE(SameValues(derivedInner, storedInner));
+  pDpi->Init(0, 0, TRUE);
+}
+
+// A value cut short by the end of the data is the archive's error and
+// leaves the variable as it was, straight to the archive as through
+// ExchangeProp.
+TEST(KTPPropExchangeArchive, ATypedValueCutShortLeavesTheVariable) {
+  const struct {
+    const char* pszName;
+    size_t nBytes;
+    std::function<void(CKTPPropExchange*, TypedValues&)> fnExchange;
+  } cases[] = {
+      {"long", 3, [](CKTPPropExchange* pPX, TypedValues& v) { PX_Long(pPX, L"l", v.l, 0); }},
+      {"size", 4, [](CKTPPropExchange* pPX, TypedValues& v) { PX_Size(pPX, L"s", v.sz, SIZE{}); }},
+      {"dpi size", 7, [](CKTPPropExchange* pPX, TypedValues& v) { PX_DPI_Size(pPX, L"d", v.szDpi, SIZE{}); }},
+      {"dpi rect", 12, [](CKTPPropExchange* pPX, TypedValues& v) { PX_DPI_Rect(pPX, L"r", v.rcDpi, RECT{}); }},
+      {"string", 6, [](CKTPPropExchange* pPX, TypedValues& v) { PX_String(pPX, L"t", v.str, L""); }},
+  };
+  TypedValues before;
+  before.l = 9;
+  before.sz = {9, 9};
+  before.szDpi = {9, 9};
+  before.rcDpi = {9, 9, 9, 9};
+  before.str = L"kept";
+  // A string of three characters: its prefix and one of them.
+  const Bytes data = {0xFF, 0xFE, 0xFF, 3, 'a', 0, 'b', 0, 'c', 0, 1, 2, 3, 4, 5, 6};
+  for (const auto& c : cases) {
+    TypedValues v = before;
+    int nCause = -1;
+    try {
+      LoadArchive(Bytes(data.begin(), data.begin() + c.nBytes),
+                  [&](CKTPPropExchange* pPX, CArchive&) { c.fnExchange(pPX, v); });
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(nCause, CArchiveException::endOfFile) << c.pszName;
+    EXPECT_TRUE(SameValues(v, before)) << c.pszName;
+  }
+}
+
 // ---- the base form, through a form keyed by names ------------------------------
 
 TEST(KTPPropExchange, BlobsAreLettersLowNibbleFirst) {
