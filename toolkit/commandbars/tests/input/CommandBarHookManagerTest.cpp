@@ -535,50 +535,143 @@ TEST(HookManagerThreadHooks, ChangedParametersReachTheNextHook) {
 
 namespace {
 
-// A client that counts its calls and knows whether it is alive: a call on
-// a pointer read from a list being rebuilt by another thread lands on
-// something else.
+// A client that counts its calls, knows whether it is alive (a call on a
+// pointer read from a list being rebuilt by another thread lands on
+// something else) and whether it was taken off while a message was in the
+// hook (then that message must not ask it).
 class CountingClient : public CKTPHookManagerHookAble {
  public:
   static constexpr unsigned kAlive = 0x600DC0DE;
   ~CountingClient() override { m_nMagic = 0; }
   int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override {
     if (m_nMagic != kAlive) g_nStrayCalls.fetch_add(1);
+    if (m_bTakenOff) g_nCallsAfterTakenOff.fetch_add(1);
     m_nCalls.fetch_add(1);
     return 0;
   }
   unsigned m_nMagic = kAlive;
   std::atomic<int> m_nCalls{0};
+  std::atomic<bool> m_bTakenOff{false};
   static std::atomic<int> g_nStrayCalls;
+  static std::atomic<int> g_nCallsAfterTakenOff;
 };
 std::atomic<int> CountingClient::g_nStrayCalls{0};
+std::atomic<int> CountingClient::g_nCallsAfterTakenOff{0};
+
+// The hook's thread and the thread that changes its clients meet through
+// these, each wait bounded: a thread that waits out its time fails the test
+// instead of hanging it.
+class Signal {
+ public:
+  Signal() : m_hEvent(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  ~Signal() { ::CloseHandle(m_hEvent); }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  void Set() { ::SetEvent(m_hEvent); }
+  bool Wait() { return ::WaitForSingleObject(m_hEvent, 10000) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE m_hEvent;
+};
+
+// Listed among the hook's clients: when armed, it tells the other thread
+// that the hook is inside the list and waits until that thread has changed
+// the list.
+class GateClient : public CountingClient {
+ public:
+  GateClient(Signal& inside, Signal& changed) : m_inside(inside), m_changed(changed) {}
+  int OnHookMessage(HWND hWnd, UINT nCode, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
+    CountingClient::OnHookMessage(hWnd, nCode, wParam, lParam, lResult);
+    if (m_bArmed.exchange(false)) {
+      m_nOpened.fetch_add(1);
+      m_inside.Set();
+      if (!m_changed.Wait()) m_bTimedOut = true;
+    }
+    return 0;
+  }
+  std::atomic<bool> m_bArmed{false};
+  std::atomic<int> m_nOpened{0};
+  std::atomic<bool> m_bTimedOut{false};
+
+ private:
+  Signal& m_inside;
+  Signal& m_changed;
+};
 
 }  // namespace
 
-// Another thread hooks this thread again and again: it adds clients one by
-// one (the hook's list of clients grows and moves in memory) and takes them
-// all off (the hook goes), while this thread's hook runs through whatever
-// clients it has. Every call reaches a live client.
+// Another thread changes this thread's hook clients while the hook runs
+// through them. Each round it lists older clients, a gate and two newer
+// ones, and lets this thread's hook run; when the hook is inside the gate
+// (which waits), it takes every other older client off and adds many more
+// (the list grows and moves in memory), then lets the hook go on. The hook
+// asks no client taken off while it waited, and every call reaches a live
+// client. Then this thread runs the hook again and again while the other
+// thread takes all the clients off one by one. Rounds of few clients (the
+// hook reads them from its copy while the list is unchanged) alternate with
+// rounds of many (it reads them under the manager's lock).
 TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
   const DWORD dwThread = GetCurrentThreadId();
-  constexpr int kClients = 24;
-  std::vector<std::unique_ptr<CountingClient>> clients;
-  for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<CountingClient>());
+  constexpr int kRounds = 40;
+  constexpr int kAdded = 30;
+  std::vector<std::unique_ptr<CountingClient>> older, newer, added;
+  for (int i = 0; i < 8; ++i) older.push_back(std::make_unique<CountingClient>());
+  for (int i = 0; i < 2; ++i) newer.push_back(std::make_unique<CountingClient>());
+  for (int i = 0; i < kAdded; ++i) added.push_back(std::make_unique<CountingClient>());
+  Signal listed, inside, changed, asked, cleared;
+  GateClient gate(inside, changed);
+  const auto hook = [](CountingClient* pClient, DWORD dwThreadId) {
+    KTPHookManager()->SetThreadHook(WH_MSGFILTER, pClient, dwThreadId);
+  };
 
-  std::atomic<bool> bDone{false};
-  std::thread adder([&] {
-    for (int nRound = 0; nRound < 300; ++nRound) {
-      for (auto& pClient : clients) KTPHookManager()->SetThreadHook(WH_MSGFILTER, pClient.get(), dwThread);
-      for (auto& pClient : clients) CKTPHookManager::RemoveAll(pClient.get());
+  std::atomic<bool> bChangerTimedOut{false};
+  std::atomic<bool> bCleared{false};
+  std::thread changer([&] {
+    for (int nRound = 0; nRound < kRounds && !bChangerTimedOut; ++nRound) {
+      const size_t nOlder = nRound % 2 ? 8 : 4;  // with the gate and the newer ones: 7 or 11
+      for (size_t i = 0; i < nOlder; ++i) hook(older[i].get(), dwThread);
+      gate.m_bArmed = true;
+      hook(&gate, dwThread);
+      for (auto& pClient : newer) hook(pClient.get(), dwThread);
+      listed.Set();
+      if (!inside.Wait()) {
+        bChangerTimedOut = true;
+        break;
+      }
+      for (size_t i = 0; i < nOlder; i += 2) {
+        CKTPHookManager::RemoveAll(older[i].get());
+        older[i]->m_bTakenOff = true;
+      }
+      for (auto& pClient : added) hook(pClient.get(), dwThread);
+      changed.Set();
+      if (!asked.Wait()) {
+        bChangerTimedOut = true;
+        break;
+      }
+      for (auto* pList : {&older, &newer, &added})
+        for (auto& pClient : *pList) CKTPHookManager::RemoveAll(pClient.get());
+      CKTPHookManager::RemoveAll(&gate);
+      bCleared = true;
+      cleared.Set();
     }
-    bDone = true;
   });
-  while (!bDone) CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
-  adder.join();
+  int nRoundsRun = 0;
+  for (; nRoundsRun < kRounds; ++nRoundsRun) {
+    if (!listed.Wait()) break;
+    CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
+    bCleared = false;
+    asked.Set();
+    while (!bCleared) CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
+    if (!cleared.Wait()) break;
+    for (auto& pClient : older) pClient->m_bTakenOff = false;
+  }
+  changer.join();
 
+  EXPECT_EQ(nRoundsRun, kRounds) << "a round waited out its time";
+  EXPECT_FALSE(bChangerTimedOut.load());
+  EXPECT_FALSE(gate.m_bTimedOut.load());
+  EXPECT_EQ(gate.m_nOpened.load(), kRounds) << "the hook ran inside its clients in every round";
   EXPECT_EQ(CountingClient::g_nStrayCalls.load(), 0);
-  int nCalls = 0;
-  for (auto& pClient : clients) nCalls += pClient->m_nCalls.load();
-  EXPECT_GT(nCalls, 0) << "the hook never ran while it had clients";
+  EXPECT_EQ(CountingClient::g_nCallsAfterTakenOff.load(), 0);
   EXPECT_EQ(KTPHookManager()->GetThreadClientCount(WH_MSGFILTER), 0);
 }
