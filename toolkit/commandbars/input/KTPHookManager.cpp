@@ -1,5 +1,6 @@
 #include "toolkit/commandbars/input/KTPHookManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <unordered_map>
@@ -90,9 +91,11 @@ class CExclusiveGuard {
 struct CKTPHookManager::CClientSnapshot {
   static constexpr size_t kMaxClients = 8;
   CKTPHookManagerHookAble* clients[kMaxClients];
+  ULONGLONG orders[kMaxClients];  // when each came (see CHookSink::m_orders)
   size_t nCount = 0;
   BOOL bWhole = FALSE;  // every client fitted
   LONG nVersion = 0;
+  ULONGLONG nOrderEnd = 0;  // clients that came from here on wait for the next message
 };
 
 // One subclassed window or one hook kind of one thread, with its clients in
@@ -117,12 +120,14 @@ class CKTPHookManager::CHookSink {
   void TakeSnapshot(CClientSnapshot& snapshot) const {
     snapshot.nCount = m_clients.size();
     snapshot.nVersion = m_nVersion.load(std::memory_order_relaxed);
+    snapshot.nOrderEnd = m_nNextOrder;
     snapshot.bWhole = snapshot.nCount <= CClientSnapshot::kMaxClients;
     if (!snapshot.bWhole) return;
-    // A few pointers, copied one by one: the compiler would make the loop a
+    // A few values, copied one by one: the compiler would make the loop a
     // block copy, whose set-up costs more than copying them.
     for (size_t i = 0; i < snapshot.nCount; ++i) {
       snapshot.clients[i] = m_clients[i];
+      snapshot.orders[i] = m_orders[i];
       __asm__ volatile("");
     }
   }
@@ -130,6 +135,26 @@ class CKTPHookManager::CHookSink {
   // Under the manager's exclusive lock, before m_clients changes: a walk
   // that began before goes back to reading the list under the lock.
   void ClientsChanging() { m_nVersion.fetch_add(1, std::memory_order_acq_rel); }
+
+  // Under the manager's exclusive lock: the newest client.
+  void AddClient(CKTPHookManagerHookAble* pHook) {
+    ClientsChanging();
+    m_orders.push_back(m_nNextOrder);
+    try {
+      m_clients.push_back(pHook);
+    } catch (...) {
+      m_orders.pop_back();
+      throw;
+    }
+    ++m_nNextOrder;
+  }
+
+  // Under the manager's exclusive lock.
+  void EraseClient(size_t i) {
+    ClientsChanging();
+    m_clients.erase(m_clients.begin() + static_cast<ptrdiff_t>(i));
+    m_orders.erase(m_orders.begin() + static_cast<ptrdiff_t>(i));
+  }
 
   BOOL Contains(const CKTPHookManagerHookAble* pHook) const {
     for (const std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_joining})
@@ -156,14 +181,21 @@ class CKTPHookManager::CHookSink {
     } else if (::GetCurrentThreadId() != m_dwThreadId) {
       return FALSE;
     }
-    // Newest first. Clients may leave (or others join) meanwhile: walk by
-    // index and stay inside what is there now.
-    for (size_t i = snapshot.nCount; i-- > 0;) {
+    // Newest first. Clients may leave (or others join) meanwhile: after
+    // each one the walk goes on with the newest client that came before it
+    // and is still there, found by when it came. An index would not do: a
+    // client taken off below the one being asked moves it down to the next
+    // index, and it would be asked twice.
+    ULONGLONG nOrder = snapshot.nOrderEnd;
+    for (size_t i = snapshot.nCount;;) {
       CKTPHookManagerHookAble* pClient = nullptr;
       if (snapshot.bWhole && m_nVersion.load(std::memory_order_acquire) == snapshot.nVersion) {
+        if (i == 0) break;
+        --i;
         pClient = snapshot.clients[i];
+        nOrder = snapshot.orders[i];
       } else {
-        pClient = ClientAt(lock, &i);
+        pClient = ClientBefore(lock, &nOrder);
         if (!pClient) break;
       }
       const int nAnswer = pClient->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
@@ -173,13 +205,15 @@ class CKTPHookManager::CHookSink {
     return FALSE;
   }
 
-  // The client at *pIndex, or at the last index when the list has shrunk
-  // below it (*pIndex follows); null when none is left.
-  CKTPHookManagerHookAble* ClientAt(CKTPHookManagerLock& lock, size_t* pIndex) const {
+  // The newest client that came before *pnOrder (*pnOrder follows); null
+  // when none is left.
+  CKTPHookManagerHookAble* ClientBefore(CKTPHookManagerLock& lock, ULONGLONG* pnOrder) const {
     CSharedGuard guard(lock);
-    if (m_clients.empty()) return nullptr;
-    if (*pIndex >= m_clients.size()) *pIndex = m_clients.size() - 1;
-    return m_clients[*pIndex];
+    const auto it = std::lower_bound(m_orders.begin(), m_orders.end(), *pnOrder);
+    if (it == m_orders.begin()) return nullptr;
+    const size_t i = static_cast<size_t>(it - m_orders.begin()) - 1;
+    *pnOrder = m_orders[i];
+    return m_clients[i];
   }
 
   // Leaves the window. The clients are taken off under the lock (another
@@ -194,6 +228,7 @@ class CKTPHookManager::CHookSink {
       m_bLeaving = TRUE;
       ClientsChanging();
       clients.swap(m_clients);
+      m_orders.clear();
       m_detached.insert(m_detached.end(), clients.begin(), clients.end());
     }
     for (size_t i = clients.size(); i-- > 0;) clients[i]->OnHookDetached();
@@ -209,6 +244,9 @@ class CKTPHookManager::CHookSink {
 
   // Changed only through ClientsChanging first.
   std::vector<CKTPHookManagerHookAble*> m_clients;
+  // When each client came, rising along m_clients.
+  std::vector<ULONGLONG> m_orders;
+  ULONGLONG m_nNextOrder = 0;
   std::atomic<LONG> m_nVersion{0};
   // Taken off by Unsubclass, deleted (auto-delete ones) with the sink.
   std::vector<CKTPHookManagerHookAble*> m_detached;
@@ -443,8 +481,7 @@ void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
         pSink->m_joining.push_back(pHook);
         return;
       }
-      pSink->ClientsChanging();
-      pSink->m_clients.push_back(pHook);
+      pSink->AddClient(pHook);
     } else {
       pSink = new CHookSink;
       pSink->m_hWnd = hWnd;
@@ -463,8 +500,7 @@ void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
         delete pSink;
         return;
       }
-      pSink->ClientsChanging();
-      pSink->m_clients.push_back(pHook);
+      pSink->AddClient(pHook);
       m_pMaps->windows.Insert(hWnd, pSink);
     }
   }
@@ -489,8 +525,7 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
       pSink->m_dwThreadId = dwThreadId;
       map.emplace(dwThreadId, pSink);
     }
-    pSink->ClientsChanging();
-    pSink->m_clients.push_back(pHook);
+    pSink->AddClient(pHook);
   }
   pHook->OnHookAttached(nullptr);
   return TRUE;
@@ -535,8 +570,7 @@ BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* 
     size_t i = 0;
     while (i < clients.size() && clients[i] != pHook) ++i;
     if (i == clients.size()) return FALSE;
-    pSink->ClientsChanging();
-    clients.erase(clients.begin() + static_cast<ptrdiff_t>(i));
+    pSink->EraseClient(i);
     if (clients.empty()) {
       if (pSink->m_hWnd) {
         bLeaveWindow = !pSink->m_bLeaving;
@@ -627,8 +661,7 @@ void CKTPHookManager::RemoveThreadHooks(int idHook) {
         CExclusiveGuard guard(m_pMaps->lock);
         if (pSink->m_clients.empty()) break;
         pHook = pSink->m_clients.back();
-        pSink->ClientsChanging();
-        pSink->m_clients.pop_back();
+        pSink->EraseClient(pSink->m_clients.size() - 1);
       }
       pHook->OnHookDetached();
       if (pHook->m_bAutoDestroy) delete pHook;

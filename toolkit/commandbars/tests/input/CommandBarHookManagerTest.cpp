@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -176,8 +177,10 @@ TEST_F(HookManagerTest, NewestClientFirstAndWhatEachAnswerDoes) {
 
 // A client that changes the window's clients while a message is on its way
 // through them: one taken off before its turn (an auto-delete one deleted
-// there) is not asked, the older ones still are, one that joins waits for
-// the next message, and the window still gets the message.
+// there) is not asked, the older ones still are, and each once (a client
+// taken off below the one being asked moves those above it down the list),
+// one that joins waits for the next message, and the window still gets the
+// message.
 TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
   // A client that, on the probe, takes a client off or adds one.
   class ChangingClient : public RecordingClient {
@@ -197,6 +200,7 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     bool bRemoveMiddle;
     bool bRemoveSelf;
     bool bAdd;
+    bool bRemoveOldest;
     // In this order among what the first message leaves ...
     std::vector<std::string> inOrder;
     // ... and never there.
@@ -204,12 +208,38 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     size_t nAskedNext;
   };
   const Case cases[] = {
-      {"the middle one taken off", true, false, false,
-       {"newest:1", "middle:detached", "middle:deleted", "oldest:1", "window:1"}, {"middle:1"}, 2},
-      {"the newest takes itself off", false, true, false,
-       {"newest:1", "newest:detached", "middle:1", "oldest:1", "window:1"}, {}, 2},
-      {"one joins", false, false, true,
-       {"newest:1", "joining:attached", "middle:1", "oldest:1", "window:1"}, {"joining:1"}, 4},
+      {"the middle one taken off",
+       true,
+       false,
+       false,
+       false,
+       {"newest:1", "middle:detached", "middle:deleted", "oldest:1", "window:1"},
+       {"middle:1"},
+       2},
+      {"the newest takes itself off",
+       false,
+       true,
+       false,
+       false,
+       {"newest:1", "newest:detached", "middle:1", "oldest:1", "window:1"},
+       {},
+       2},
+      {"one joins",
+       false,
+       false,
+       true,
+       false,
+       {"newest:1", "joining:attached", "middle:1", "oldest:1", "window:1"},
+       {"joining:1"},
+       4},
+      {"the oldest taken off",
+       false,
+       false,
+       false,
+       true,
+       {"newest:1", "oldest:detached", "middle:1", "window:1"},
+       {"oldest:1"},
+       2},
   };
   for (const Case& c : cases) {
     RecordingClient oldest("oldest"), joining("joining");
@@ -221,6 +251,7 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     KTPHookManager()->SetHook(m_hWnd, &newest);
     if (c.bRemoveMiddle) newest.m_pRemove = pMiddle;
     if (c.bRemoveSelf) newest.m_pRemove = &newest;
+    if (c.bRemoveOldest) newest.m_pRemove = &oldest;
     if (c.bAdd) newest.m_pAdd = &joining;
     ClearRecords();
     SendMessageW(m_hWnd, kProbe, 1, 0);
@@ -234,6 +265,8 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     }
     for (const std::string& event : c.never)
       EXPECT_EQ(std::count(seen.begin(), seen.end(), event), 0) << c.name << ": " << event;
+    for (const std::string& event : std::set<std::string>(seen.begin(), seen.end()))
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), event), 1) << c.name << ": " << event << " more than once";
     // The next message finds the clients as they are now.
     ClearRecords();
     SendMessageW(m_hWnd, kProbe, 2, 0);
