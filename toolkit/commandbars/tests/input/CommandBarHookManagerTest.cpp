@@ -411,6 +411,105 @@ TEST_F(HookManagerTest, AClientThatComesWhileTheWindowIsLeft) {
   }
 }
 
+// Many windows subclassed at once, then every other one left, then the
+// rest: each window keeps its own client and procedure throughout, and the
+// manager's table of windows grows past its first size and closes the gaps
+// that leaving windows make.
+TEST_F(HookManagerTest, ManyWindowsEachKeepTheirOwnClients) {
+  constexpr int kWindows = 300;
+  std::vector<HWND> windows;
+  std::vector<std::unique_ptr<RecordingClient>> clients;
+  for (int i = 0; i < kWindows; ++i) {
+    windows.push_back(CreateSpyWindow());
+    ASSERT_NE(windows.back(), nullptr);
+    clients.push_back(std::make_unique<RecordingClient>("w" + std::to_string(i)));
+    KTPHookManager()->SetHook(windows[i], clients[i].get());
+  }
+  const auto check = [&](const char* pszStage, auto isHooked) {
+    for (int i = 0; i < kWindows; ++i) {
+      const bool bHooked = isHooked(i);
+      ClearRecords();
+      EXPECT_EQ(SendMessageW(windows[i], kProbe, static_cast<WPARAM>(i), 0), 100) << pszStage << " " << i;
+      EXPECT_EQ(g_events, bHooked ? std::vector<std::string>{"w" + std::to_string(i) + ":" + std::to_string(i)}
+                                  : std::vector<std::string>{})
+          << pszStage << " " << i;
+      EXPECT_EQ(KTPHookManager()->GetWindowClientCount(windows[i]), bHooked ? 1 : 0) << pszStage << " " << i;
+      EXPECT_EQ(WndProcOf(windows[i]), bHooked ? &CKTPHookManager::HookWndProc : &SpyProc) << pszStage << " " << i;
+    }
+  };
+  check("all hooked", [](int) { return true; });
+  for (int i = 0; i < kWindows; i += 2) KTPHookManager()->RemoveHook(windows[i], clients[i].get());
+  check("every other one left", [](int i) { return i % 2 == 1; });
+  for (int i = 1; i < kWindows; i += 2) KTPHookManager()->RemoveHook(windows[i], clients[i].get());
+  check("all left", [](int) { return false; });
+  for (HWND hWnd : windows) DestroyWindow(hWnd);
+}
+
+// Another thread subclasses and leaves windows of its own, many at a time,
+// while this thread's window handles messages through the manager: once
+// while a client of this window waits in the middle of a message (the
+// manager's table of windows grows and moves meanwhile), then while this
+// thread sends message after message. Every message reaches the client and
+// the window once.
+TEST_F(HookManagerTest, WindowsHookedOnAnotherThreadWhileMessagesRun) {
+  struct WaitingClient : RecordingClient {
+    using RecordingClient::RecordingClient;
+    int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
+      if (nMessage == kProbe) ++m_nAsked;
+      if (nMessage == kProbe && m_hInside) {
+        ::SetEvent(std::exchange(m_hInside, nullptr));
+        if (::WaitForSingleObject(m_hChanged, 10000) != WAIT_OBJECT_0) m_bTimedOut = true;
+      }
+      return 0;
+    }
+    int m_nAsked = 0;
+    HANDLE m_hInside = nullptr;
+    HANDLE m_hChanged = nullptr;
+    bool m_bTimedOut = false;
+  };
+  const HANDLE hInside = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  const HANDLE hChanged = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  WaitingClient client("client");
+  client.m_hInside = hInside;
+  client.m_hChanged = hChanged;
+  KTPHookManager()->SetHook(m_hWnd, &client);
+
+  std::atomic<bool> bStop{false};
+  std::atomic<bool> bWaitedOut{false};
+  std::thread other([&] {
+    // Records nothing: the records belong to this thread.
+    CKTPHookManagerHookAble theirs;
+    std::vector<HWND> windows;
+    for (int i = 0; i < 200; ++i)
+      windows.push_back(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    const auto round = [&] {
+      for (HWND hWnd : windows) KTPHookManager()->SetHook(hWnd, &theirs);
+      for (HWND hWnd : windows) KTPHookManager()->RemoveHook(hWnd, &theirs);
+    };
+    if (::WaitForSingleObject(hInside, 10000) != WAIT_OBJECT_0) bWaitedOut = true;
+    round();
+    ::SetEvent(hChanged);
+    while (!bStop) round();
+    for (HWND hWnd : windows) DestroyWindow(hWnd);
+  });
+  ClearRecords();
+  EXPECT_EQ(SendMessageW(m_hWnd, kProbe, 1, 0), 100);
+  EXPECT_EQ(client.m_nAsked, 1);
+  EXPECT_EQ(SpyStrings(), (std::vector<std::string>{"window:1"}));
+  constexpr int kMessages = 3000;
+  for (int i = 0; i < kMessages; ++i) SendMessageW(m_hWnd, kProbe, 2, 0);
+  bStop = true;
+  other.join();
+  EXPECT_FALSE(bWaitedOut.load());
+  EXPECT_FALSE(client.m_bTimedOut);
+  EXPECT_EQ(client.m_nAsked, 1 + kMessages);
+  EXPECT_EQ(g_spy.size(), static_cast<size_t>(1 + kMessages));
+  EXPECT_EQ(KTPHookManager()->GetWindowClientCount(m_hWnd), 1);
+  KTPHookManager()->RemoveHook(m_hWnd, &client);
+  ::CloseHandle(hInside);
+  ::CloseHandle(hChanged);
+}
+
 TEST_F(HookManagerTest, AClientThatThrowsCountsAsNotHandled) {
   struct Throwing : CKTPHookManagerHookAble {
     int OnHookMessage(HWND, UINT nMessage, WPARAM&, LPARAM&, LRESULT&) override {
