@@ -114,9 +114,10 @@ LRESULT CALLBACK LockedLookupProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
 // (itself) while the message is in it, and a client's Default() needs the
 // message. So: the thread's record of the message set and put back as the
 // class library sets it; the window found in an open-addressed table read
-// under a count of readers (one atomic add in, one out: no cheaper reader
-// keeps a writer out); the window's entry held for the message by a count of
-// its own (in and out); its three clients asked newest first through their
+// under a count of readers (one atomic add in, one out: a reader that keeps
+// a writer out for less makes every writer stop all the threads of the
+// process); the window's entry held for the message by a count of its own
+// (in and out: the same holds for it); its three clients asked newest first through their
 // interface; then the procedure it replaced. Nothing for clients that come
 // or go during the message, no exception barrier, no hand-over protocol:
 // what the manager does beyond this floor.
