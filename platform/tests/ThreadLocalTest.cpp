@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/ThreadState.h"
 #include "platform/platform.h"
 
 namespace {
@@ -109,3 +110,52 @@ TEST(ProcessLocalTest, OneObjectForAllThreadsFreedWithTheHolder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FiberVisit {
+  void* pReturn = nullptr;
+  platform::ThreadState* pSeen = nullptr;
+  DWORD dwErrorSeen = 0;
+};
+
+void WINAPI VisitFiber(void* pParameter) {
+  auto* pVisit = static_cast<FiberVisit*>(pParameter);
+  ::SetLastError(4321);
+  pVisit->pSeen = &platform::ThreadState::current();
+  pVisit->dwErrorSeen = ::GetLastError();
+  ::SwitchToFiber(pVisit->pReturn);
+}
+
+}  // namespace
+
+// The layer's per-thread state: the same object for every call on a thread,
+// another on another thread, and its own on each fiber, before, during and
+// after the thread runs fibers; asking for it leaves the thread's last
+// error as it was.
+TEST(ThreadStateTest, OnePerThreadAndOnePerFiberKeepingTheLastError) {
+  ::SetLastError(1234);
+  platform::ThreadState* pMine = &platform::ThreadState::current();
+  EXPECT_EQ(::GetLastError(), 1234u);
+  EXPECT_EQ(&platform::ThreadState::current(), pMine);
+
+  platform::ThreadState* pOther = nullptr;
+  std::thread([&] { pOther = &platform::ThreadState::current(); }).join();
+  EXPECT_NE(pOther, nullptr);
+  EXPECT_NE(pOther, pMine);
+
+  FiberVisit visit;
+  visit.pReturn = ::ConvertThreadToFiber(nullptr);
+  ASSERT_NE(visit.pReturn, nullptr);
+  EXPECT_EQ(&platform::ThreadState::current(), pMine) << "the thread's fiber keeps the thread's state";
+  void* pFiber = ::CreateFiber(0, &VisitFiber, &visit);
+  ASSERT_NE(pFiber, nullptr);
+  ::SwitchToFiber(pFiber);
+  EXPECT_NE(visit.pSeen, nullptr);
+  EXPECT_NE(visit.pSeen, pMine) << "another fiber has its own";
+  EXPECT_EQ(visit.dwErrorSeen, 4321u);
+  EXPECT_EQ(&platform::ThreadState::current(), pMine);
+  ::DeleteFiber(pFiber);
+  ::ConvertFiberToThread();
+  EXPECT_EQ(&platform::ThreadState::current(), pMine) << "and the thread has its own back";
+}

@@ -1,6 +1,8 @@
 #include "toolkit/commandbars/input/KTPHookManager.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -14,15 +16,86 @@ int CKTPHookManagerHookAble::OnHookMessageReserved(HWND, UINT, WPARAM&, LPARAM&,
 void CKTPHookManagerHookAble::OnHookAttached(HWND) {}
 void CKTPHookManagerHookAble::OnHookDetached() {}
 
+// The manager's lock. Every message reads the maps through it, and a change
+// of clients is rare: a reader counts itself in and out of one word, inline,
+// where the system's slim lock costs a message two calls into the system
+// library. A writer takes the slim lock exclusively (writers one at a time),
+// marks the word and waits for the readers counted in it to leave; a reader
+// that finds the mark waits behind the writer on the slim lock, shared, and
+// reads under it. No reader or writer holds it while anything of a client or
+// the system runs (see CMaps).
+class CKTPHookManagerLock {
+ public:
+  // TRUE: counted in (EndRead(TRUE)); FALSE: reading under the slim lock.
+  BOOL BeginRead() {
+    if (!(m_nWord.fetch_add(1, std::memory_order_acquire) & kWriting)) return TRUE;
+    m_nWord.fetch_sub(1, std::memory_order_relaxed);
+    ::AcquireSRWLockShared(&m_lock);
+    return FALSE;
+  }
+  void EndRead(BOOL bCounted) {
+    if (bCounted)
+      m_nWord.fetch_sub(1, std::memory_order_release);
+    else
+      ::ReleaseSRWLockShared(&m_lock);
+  }
+  void BeginWrite() {
+    ::AcquireSRWLockExclusive(&m_lock);
+    m_nWord.fetch_or(kWriting, std::memory_order_acquire);
+    // Readers counted in before the mark only look something up: they leave
+    // within a few loads unless their thread is preempted.
+    for (int nSpin = 0; (m_nWord.load(std::memory_order_acquire) & ~kWriting) != 0; ++nSpin) {
+      if (nSpin < 64)
+        YieldProcessor();
+      else
+        ::SwitchToThread();
+    }
+  }
+  void EndWrite() {
+    m_nWord.fetch_and(~kWriting, std::memory_order_release);
+    ::ReleaseSRWLockExclusive(&m_lock);
+  }
+
+ private:
+  static constexpr LONG kWriting = 0x40000000;
+  std::atomic<LONG> m_nWord{0};
+  SRWLOCK m_lock = SRWLOCK_INIT;
+};
+
+class CSharedGuard {
+ public:
+  explicit CSharedGuard(CKTPHookManagerLock& lock) : m_lock(lock), m_bCounted(lock.BeginRead()) {}
+  ~CSharedGuard() { m_lock.EndRead(m_bCounted); }
+  CSharedGuard(const CSharedGuard&) = delete;
+  CSharedGuard& operator=(const CSharedGuard&) = delete;
+
+ private:
+  CKTPHookManagerLock& m_lock;
+  const BOOL m_bCounted;
+};
+
+class CExclusiveGuard {
+ public:
+  explicit CExclusiveGuard(CKTPHookManagerLock& lock) : m_lock(lock) { m_lock.BeginWrite(); }
+  ~CExclusiveGuard() { m_lock.EndWrite(); }
+  CExclusiveGuard(const CExclusiveGuard&) = delete;
+  CExclusiveGuard& operator=(const CExclusiveGuard&) = delete;
+
+ private:
+  CKTPHookManagerLock& m_lock;
+};
+
 // The clients as a message finds them, read under the lock that found the
 // sink: while the list stays as it was (its version unchanged), the walk
 // takes its clients from here instead of taking the lock for each one.
 struct CKTPHookManager::CClientSnapshot {
   static constexpr size_t kMaxClients = 8;
   CKTPHookManagerHookAble* clients[kMaxClients];
+  ULONGLONG orders[kMaxClients];  // when each came (see CHookSink::m_orders)
   size_t nCount = 0;
   BOOL bWhole = FALSE;  // every client fitted
   LONG nVersion = 0;
+  ULONGLONG nOrderEnd = 0;  // clients that came from here on wait for the next message
 };
 
 // One subclassed window or one hook kind of one thread, with its clients in
@@ -47,14 +120,41 @@ class CKTPHookManager::CHookSink {
   void TakeSnapshot(CClientSnapshot& snapshot) const {
     snapshot.nCount = m_clients.size();
     snapshot.nVersion = m_nVersion.load(std::memory_order_relaxed);
+    snapshot.nOrderEnd = m_nNextOrder;
     snapshot.bWhole = snapshot.nCount <= CClientSnapshot::kMaxClients;
-    if (snapshot.bWhole)
-      for (size_t i = 0; i < snapshot.nCount; ++i) snapshot.clients[i] = m_clients[i];
+    if (!snapshot.bWhole) return;
+    // A few values, copied one by one: the compiler would make the loop a
+    // block copy, whose set-up costs more than copying them.
+    for (size_t i = 0; i < snapshot.nCount; ++i) {
+      snapshot.clients[i] = m_clients[i];
+      snapshot.orders[i] = m_orders[i];
+      __asm__ volatile("");
+    }
   }
 
   // Under the manager's exclusive lock, before m_clients changes: a walk
   // that began before goes back to reading the list under the lock.
   void ClientsChanging() { m_nVersion.fetch_add(1, std::memory_order_acq_rel); }
+
+  // Under the manager's exclusive lock: the newest client.
+  void AddClient(CKTPHookManagerHookAble* pHook) {
+    ClientsChanging();
+    m_orders.push_back(m_nNextOrder);
+    try {
+      m_clients.push_back(pHook);
+    } catch (...) {
+      m_orders.pop_back();
+      throw;
+    }
+    ++m_nNextOrder;
+  }
+
+  // Under the manager's exclusive lock.
+  void EraseClient(size_t i) {
+    ClientsChanging();
+    m_clients.erase(m_clients.begin() + static_cast<ptrdiff_t>(i));
+    m_orders.erase(m_orders.begin() + static_cast<ptrdiff_t>(i));
+  }
 
   BOOL Contains(const CKTPHookManagerHookAble* pHook) const {
     for (const std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_joining})
@@ -67,10 +167,12 @@ class CKTPHookManager::CHookSink {
   // snapshot while the list is as it was then, else from the list read under
   // the manager's lock (another thread may add a client to it meanwhile);
   // each client runs without it.
-  BOOL Dispatch(SRWLOCK& lock, const CClientSnapshot& snapshot, HWND hWnd, UINT nMessage, WPARAM& wParam,
-                LPARAM& lParam, LRESULT& lResult) {
+  // Inline: every message runs it, and its arguments cost more to pass than
+  // its loop takes.
+  __attribute__((always_inline)) BOOL Dispatch(CKTPHookManagerLock& lock, UINT nSinkRemoved,
+                                               const CClientSnapshot& snapshot, HWND hWnd, UINT nMessage,
+                                               WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
     if (m_hWnd) {
-      const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
       if (nSinkRemoved && nMessage == nSinkRemoved && reinterpret_cast<WNDPROC>(wParam) == m_pfnPrevious) {
         m_pfnPrevious = reinterpret_cast<WNDPROC>(lParam);
         lResult = 1;
@@ -79,14 +181,21 @@ class CKTPHookManager::CHookSink {
     } else if (::GetCurrentThreadId() != m_dwThreadId) {
       return FALSE;
     }
-    // Newest first. Clients may leave (or others join) meanwhile: walk by
-    // index and stay inside what is there now.
-    for (size_t i = snapshot.nCount; i-- > 0;) {
+    // Newest first. Clients may leave (or others join) meanwhile: after
+    // each one the walk goes on with the newest client that came before it
+    // and is still there, found by when it came. An index would not do: a
+    // client taken off below the one being asked moves it down to the next
+    // index, and it would be asked twice.
+    ULONGLONG nOrder = snapshot.nOrderEnd;
+    for (size_t i = snapshot.nCount;;) {
       CKTPHookManagerHookAble* pClient = nullptr;
       if (snapshot.bWhole && m_nVersion.load(std::memory_order_acquire) == snapshot.nVersion) {
+        if (i == 0) break;
+        --i;
         pClient = snapshot.clients[i];
+        nOrder = snapshot.orders[i];
       } else {
-        pClient = ClientAt(lock, &i);
+        pClient = ClientBefore(lock, &nOrder);
         if (!pClient) break;
       }
       const int nAnswer = pClient->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
@@ -96,17 +205,15 @@ class CKTPHookManager::CHookSink {
     return FALSE;
   }
 
-  // The client at *pIndex, or at the last index when the list has shrunk
-  // below it (*pIndex follows); null when none is left.
-  CKTPHookManagerHookAble* ClientAt(SRWLOCK& lock, size_t* pIndex) const {
-    ::AcquireSRWLockShared(&lock);
-    CKTPHookManagerHookAble* pClient = nullptr;
-    if (!m_clients.empty()) {
-      if (*pIndex >= m_clients.size()) *pIndex = m_clients.size() - 1;
-      pClient = m_clients[*pIndex];
-    }
-    ::ReleaseSRWLockShared(&lock);
-    return pClient;
+  // The newest client that came before *pnOrder (*pnOrder follows); null
+  // when none is left.
+  CKTPHookManagerHookAble* ClientBefore(CKTPHookManagerLock& lock, ULONGLONG* pnOrder) const {
+    CSharedGuard guard(lock);
+    const auto it = std::lower_bound(m_orders.begin(), m_orders.end(), *pnOrder);
+    if (it == m_orders.begin()) return nullptr;
+    const size_t i = static_cast<size_t>(it - m_orders.begin()) - 1;
+    *pnOrder = m_orders[i];
+    return m_clients[i];
   }
 
   // Leaves the window. The clients are taken off under the lock (another
@@ -114,15 +221,15 @@ class CKTPHookManager::CHookSink {
   // kept until the sink goes, since a message still being dispatched below
   // may be inside one of them. From here on a client that comes for the
   // window waits in m_joining (see CKTPHookManager::ForgetWindowSink).
-  void Unsubclass(SRWLOCK& lock) {
+  void Unsubclass(CKTPHookManagerLock& lock) {
     std::vector<CKTPHookManagerHookAble*> clients;
     {
-      ::AcquireSRWLockExclusive(&lock);
+      CExclusiveGuard guard(lock);
       m_bLeaving = TRUE;
       ClientsChanging();
       clients.swap(m_clients);
+      m_orders.clear();
       m_detached.insert(m_detached.end(), clients.begin(), clients.end());
-      ::ReleaseSRWLockExclusive(&lock);
     }
     for (size_t i = clients.size(); i-- > 0;) clients[i]->OnHookDetached();
     KTPUnsubclassWindow(m_hWnd, &CKTPHookManager::HookWndProc, m_pfnPrevious, m_bUnicode, m_bDestroyed);
@@ -137,6 +244,9 @@ class CKTPHookManager::CHookSink {
 
   // Changed only through ClientsChanging first.
   std::vector<CKTPHookManagerHookAble*> m_clients;
+  // When each client came, rising along m_clients.
+  std::vector<ULONGLONG> m_orders;
+  ULONGLONG m_nNextOrder = 0;
   std::atomic<LONG> m_nVersion{0};
   // Taken off by Unsubclass, deleted (auto-delete ones) with the sink.
   std::vector<CKTPHookManagerHookAble*> m_detached;
@@ -187,7 +297,8 @@ HOOKPROC EntryOf(int idHook) {
 const int kShutdownKinds[] = {WH_MSGFILTER, WH_KEYBOARD, WH_GETMESSAGE, WH_CALLWNDPROC, WH_CBT,           WH_MOUSE,
                               WH_HARDWARE,  WH_DEBUG,    WH_SHELL,      WH_FOREGROUNDIDLE, WH_CALLWNDPROCRET};
 
-CKTPSingleton<CKTPHookManager>& Holder() {
+// Every message asks for the manager: inline, it costs a load and a test.
+inline __attribute__((always_inline)) CKTPSingleton<CKTPHookManager>& Holder() {
   static CKTPSingleton<CKTPHookManager> holder;
   return holder;
 }
@@ -214,7 +325,94 @@ class CCurrentMessageScope {
 
 }  // namespace
 
-// The sinks behind one lock. Hash maps that grow with their contents: a
+// The window sinks by window: open addressing in a table of a power of two
+// slots, at most half of them used, probed from a multiplicative hash of the
+// handle. A message's look-up is a multiplication and a load or two, where
+// a node-based map divides by its bucket count and follows a node.
+class CHookWindowTable {
+ public:
+  using CHookSink = CKTPHookManager::CHookSink;
+
+  CHookSink* Find(HWND hWnd) const {
+    if (m_slots.empty()) return nullptr;
+    for (size_t i = Home(hWnd);; i = (i + 1) & m_nMask) {
+      const Slot& slot = m_slots[i];
+      if (slot.hWnd == hWnd) return slot.pSink;
+      if (!slot.hWnd) return nullptr;
+    }
+  }
+
+  // hWnd (not null) is not in the table.
+  void Insert(HWND hWnd, CHookSink* pSink) {
+    if ((m_nCount + 1) * 2 > m_slots.size()) Grow();
+    Place(hWnd, pSink);
+    ++m_nCount;
+  }
+
+  void Erase(HWND hWnd) {
+    if (m_slots.empty()) return;
+    size_t i = Home(hWnd);
+    while (m_slots[i].hWnd != hWnd) {
+      if (!m_slots[i].hWnd) return;
+      i = (i + 1) & m_nMask;
+    }
+    // Backward shift: every entry after the hole that may move into it does,
+    // so that no probe finds a gap before its entry.
+    for (size_t j = (i + 1) & m_nMask; m_slots[j].hWnd; j = (j + 1) & m_nMask) {
+      const size_t home = Home(m_slots[j].hWnd);
+      if (((j - home) & m_nMask) >= ((j - i) & m_nMask)) {
+        m_slots[i] = m_slots[j];
+        i = j;
+      }
+    }
+    m_slots[i] = Slot{};
+    --m_nCount;
+  }
+
+  template <class Fn>
+  void ForEach(Fn fn) const {
+    for (const Slot& slot : m_slots)
+      if (slot.hWnd) fn(slot.hWnd, slot.pSink);
+  }
+
+  void Clear() {
+    m_slots.assign(m_slots.size(), Slot{});
+    m_nCount = 0;
+  }
+
+ private:
+  struct Slot {
+    HWND hWnd = nullptr;
+    CHookSink* pSink = nullptr;
+  };
+
+  size_t Home(HWND hWnd) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(hWnd) * 0x9E3779B97F4A7C15ull) >> m_nShift) & m_nMask;
+  }
+
+  void Place(HWND hWnd, CHookSink* pSink) {
+    size_t i = Home(hWnd);
+    while (m_slots[i].hWnd) i = (i + 1) & m_nMask;
+    m_slots[i] = Slot{hWnd, pSink};
+  }
+
+  void Grow() {
+    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    old.swap(m_slots);
+    m_nMask = m_slots.size() - 1;
+    m_nShift = 64;
+    for (size_t n = m_slots.size(); n > 1; n >>= 1) --m_nShift;
+    for (const Slot& slot : old)
+      if (slot.hWnd) Place(slot.hWnd, slot.pSink);
+  }
+
+  std::vector<Slot> m_slots;
+  size_t m_nCount = 0;
+  size_t m_nMask = 0;
+  unsigned m_nShift = 64;
+};
+
+// The sinks behind one lock. Tables that grow with their contents: a
 // message costs one look-up whether twenty windows are subclassed or
 // thousands. The lock is never held while a client or the system runs
 // anything of ours (clients are called, windows unsubclassed and hooks
@@ -222,31 +420,9 @@ class CCurrentMessageScope {
 // callbacks; a message's look-up takes it shared, the only cost every
 // message pays.
 struct CKTPHookManager::CMaps {
-  SRWLOCK lock = SRWLOCK_INIT;
-  std::unordered_map<HWND, CHookSink*> windows;
+  CKTPHookManagerLock lock;
+  CHookWindowTable windows;
   std::unordered_map<DWORD, CHookSink*> threads[kHookSlots];
-};
-
-class CSharedGuard {
- public:
-  explicit CSharedGuard(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockShared(&m_lock); }
-  ~CSharedGuard() { ::ReleaseSRWLockShared(&m_lock); }
-  CSharedGuard(const CSharedGuard&) = delete;
-  CSharedGuard& operator=(const CSharedGuard&) = delete;
-
- private:
-  SRWLOCK& m_lock;
-};
-
-class CExclusiveGuard {
- public:
-  explicit CExclusiveGuard(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
-  ~CExclusiveGuard() { ::ReleaseSRWLockExclusive(&m_lock); }
-  CExclusiveGuard(const CExclusiveGuard&) = delete;
-  CExclusiveGuard& operator=(const CExclusiveGuard&) = delete;
-
- private:
-  SRWLOCK& m_lock;
 };
 
 // Holds one reference on a sink for a scope.
@@ -263,14 +439,14 @@ class CSinkReference {
   CKTPHookManager::CHookSink* m_pSink;
 };
 
-CKTPHookManager::CKTPHookManager() : m_pMaps(new CMaps) { m_pMaps->windows.reserve(64); }
+CKTPHookManager::CKTPHookManager() : m_pMaps(new CMaps) {}
 
 CKTPHookManager::~CKTPHookManager() {
   std::vector<CHookSink*> sinks;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    for (auto& entry : m_pMaps->windows) sinks.push_back(entry.second);
-    m_pMaps->windows.clear();
+    m_pMaps->windows.ForEach([&](HWND, CHookSink* pSink) { sinks.push_back(pSink); });
+    m_pMaps->windows.Clear();
   }
   for (CHookSink* pSink : sinks) {
     pSink->Unsubclass(m_pMaps->lock);
@@ -283,22 +459,21 @@ CKTPHookManager::~CKTPHookManager() {
 
 CKTPHookManager* KTPHookManager() { return Holder().GetInstance(); }
 
-CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL bAddRef, CClientSnapshot* pSnapshot) {
+inline CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL bAddRef, CClientSnapshot* pSnapshot) {
   CSharedGuard guard(m_pMaps->lock);
-  auto it = m_pMaps->windows.find(hWnd);
-  if (it == m_pMaps->windows.end()) return nullptr;
-  if (bAddRef) it->second->AddRef();
-  if (pSnapshot) it->second->TakeSnapshot(*pSnapshot);
-  return it->second;
+  CHookSink* pSink = m_pMaps->windows.Find(hWnd);
+  if (!pSink) return nullptr;
+  if (bAddRef) pSink->AddRef();
+  if (pSnapshot) pSink->TakeSnapshot(*pSnapshot);
+  return pSink;
 }
 
 void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
   if (!pHook || !::IsWindow(hWnd)) return;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    auto it = m_pMaps->windows.find(hWnd);
-    if (it != m_pMaps->windows.end()) {
-      CHookSink* pSink = it->second;
+    CHookSink* pSink = m_pMaps->windows.Find(hWnd);
+    if (pSink) {
       if (pSink->Contains(pHook)) return;
       if (pSink->m_bLeaving) {
         // Our procedure is still in the window's chain: the client joins
@@ -306,10 +481,9 @@ void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
         pSink->m_joining.push_back(pHook);
         return;
       }
-      pSink->ClientsChanging();
-      pSink->m_clients.push_back(pHook);
+      pSink->AddClient(pHook);
     } else {
-      auto* pSink = new CHookSink;
+      pSink = new CHookSink;
       pSink->m_hWnd = hWnd;
       pSink->m_bUnicode = ::IsWindowUnicode(hWnd);
       WNDPROC pfnSaved = nullptr;
@@ -326,9 +500,8 @@ void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
         delete pSink;
         return;
       }
-      pSink->ClientsChanging();
-      pSink->m_clients.push_back(pHook);
-      m_pMaps->windows.emplace(hWnd, pSink);
+      pSink->AddClient(pHook);
+      m_pMaps->windows.Insert(hWnd, pSink);
     }
   }
   pHook->OnHookAttached(hWnd);
@@ -352,8 +525,7 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
       pSink->m_dwThreadId = dwThreadId;
       map.emplace(dwThreadId, pSink);
     }
-    pSink->ClientsChanging();
-    pSink->m_clients.push_back(pHook);
+    pSink->AddClient(pHook);
   }
   pHook->OnHookAttached(nullptr);
   return TRUE;
@@ -368,9 +540,8 @@ void CKTPHookManager::ForgetWindowSink(CHookSink* pSink) {
   BOOL bInMap = FALSE;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    auto it = m_pMaps->windows.find(hWnd);
-    if (it != m_pMaps->windows.end() && it->second == pSink) {  // else someone else took it out
-      m_pMaps->windows.erase(it);
+    if (m_pMaps->windows.Find(hWnd) == pSink) {  // else someone else took it out
+      m_pMaps->windows.Erase(hWnd);
       bInMap = TRUE;
     }
     if (!pSink->m_bDestroyed) joining.swap(pSink->m_joining);
@@ -399,8 +570,7 @@ BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* 
     size_t i = 0;
     while (i < clients.size() && clients[i] != pHook) ++i;
     if (i == clients.size()) return FALSE;
-    pSink->ClientsChanging();
-    clients.erase(clients.begin() + static_cast<ptrdiff_t>(i));
+    pSink->EraseClient(i);
     if (clients.empty()) {
       if (pSink->m_hWnd) {
         bLeaveWindow = !pSink->m_bLeaving;
@@ -436,12 +606,12 @@ void CKTPHookManager::RemoveAllFrom(CKTPHookManagerHookAble* pHook) {
   std::vector<CHookSink*> sinks;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    for (auto& entry : m_pMaps->windows) {
-      if (entry.second->Contains(pHook)) {
-        entry.second->AddRef();
-        sinks.push_back(entry.second);
+    m_pMaps->windows.ForEach([&](HWND, CHookSink* pSink) {
+      if (pSink->Contains(pHook)) {
+        pSink->AddRef();
+        sinks.push_back(pSink);
       }
-    }
+    });
     for (auto& map : m_pMaps->threads) {
       for (auto& entry : map) {
         if (entry.second->Contains(pHook)) {
@@ -491,8 +661,7 @@ void CKTPHookManager::RemoveThreadHooks(int idHook) {
         CExclusiveGuard guard(m_pMaps->lock);
         if (pSink->m_clients.empty()) break;
         pHook = pSink->m_clients.back();
-        pSink->ClientsChanging();
-        pSink->m_clients.pop_back();
+        pSink->EraseClient(pSink->m_clients.size() - 1);
       }
       pHook->OnHookDetached();
       if (pHook->m_bAutoDestroy) delete pHook;
@@ -522,14 +691,14 @@ LRESULT CKTPHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
       return pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
     }
 
+    const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
     LRESULT lResult = 0;
     // A client that throws counts as not handled: the window still works.
     const BOOL bHandled = KTPBarrier("CKTPHookManagerHookAble::OnHookMessage", ktpBarrierCallback, FALSE, [&] {
-      return pSink->Dispatch(pManager->m_pMaps->lock, snapshot, hWnd, nMessage, wParam, lParam, lResult);
+      return pSink->Dispatch(pManager->m_pMaps->lock, nSinkRemoved, snapshot, hWnd, nMessage, wParam, lParam, lResult);
     });
     if (bHandled) return lResult;
     lResult = pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
-    const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
     if (nSinkRemoved && nMessage == nSinkRemoved) {
       // The window's previous procedure may have changed while the message
       // went down the chain: the hand-over is still ours to take.
@@ -564,7 +733,7 @@ LRESULT CKTPHookManager::DispatchHook(int idHook, int nCode, WPARAM wParam, LPAR
     // thread waiting for us.
     CSinkReference reference(pSink);
     LRESULT lResult = 0;
-    pSink->Dispatch(pManager->m_pMaps->lock, snapshot, nullptr, static_cast<UINT>(nCode), wParam, lParam, lResult);
+    pSink->Dispatch(pManager->m_pMaps->lock, 0, snapshot, nullptr, static_cast<UINT>(nCode), wParam, lParam, lResult);
   });
   // Thread-hook clients observe and may alter; the chain always goes on.
   return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
@@ -589,8 +758,8 @@ LRESULT CKTPHookManager::Default() {
 
 int CKTPHookManager::GetWindowClientCount(HWND hWnd) {
   CSharedGuard guard(m_pMaps->lock);
-  auto it = m_pMaps->windows.find(hWnd);
-  return it == m_pMaps->windows.end() ? 0 : static_cast<int>(it->second->m_clients.size());
+  const CHookSink* pSink = m_pMaps->windows.Find(hWnd);
+  return pSink ? static_cast<int>(pSink->m_clients.size()) : 0;
 }
 
 int CKTPHookManager::GetThreadClientCount(int idHook, DWORD dwThreadId) {

@@ -12,13 +12,15 @@
 //
 // CKTPHookManager (KTPHookManager(), process-wide): subclasses each window
 // once however many clients it has, installs each hook kind once per thread,
-// and asks the clients newest first. A client attached twice to one window
-// is there once; to a thread hook, twice. Thread-hook clients observe and may
-// alter, never swallow: CallNextHookEx is always reached. Leaving a window
-// follows the toolkit's chain rule (toolkit/common/core/KTPSubclassChain.h):
-// a later subclasser is never cut out. A window being destroyed takes its
-// clients with it (OnHookDetached, auto-delete clients deleted) and its
-// previous procedure still receives WM_NCDESTROY.
+// and asks the clients newest first, each at most once a message (one that
+// joins during a message waits for the next). A client attached twice to
+// one window is there once; to a thread hook, twice. Thread-hook clients
+// observe and may alter, never swallow: CallNextHookEx is always reached.
+// Leaving a window follows the toolkit's chain rule
+// (toolkit/common/core/KTPSubclassChain.h): a later subclasser is never cut
+// out. A window being destroyed takes its clients with it (OnHookDetached,
+// auto-delete clients deleted) and its previous procedure still receives
+// WM_NCDESTROY.
 //
 // A client that comes for a window while the manager is leaving it (its last
 // client went, from another thread or from a client's own OnHookDetached)

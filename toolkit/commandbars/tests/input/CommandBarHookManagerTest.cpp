@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -176,8 +177,10 @@ TEST_F(HookManagerTest, NewestClientFirstAndWhatEachAnswerDoes) {
 
 // A client that changes the window's clients while a message is on its way
 // through them: one taken off before its turn (an auto-delete one deleted
-// there) is not asked, the older ones still are, one that joins waits for
-// the next message, and the window still gets the message.
+// there) is not asked, the older ones still are, and each once (a client
+// taken off below the one being asked moves those above it down the list),
+// one that joins waits for the next message, and the window still gets the
+// message.
 TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
   // A client that, on the probe, takes a client off or adds one.
   class ChangingClient : public RecordingClient {
@@ -197,6 +200,7 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     bool bRemoveMiddle;
     bool bRemoveSelf;
     bool bAdd;
+    bool bRemoveOldest;
     // In this order among what the first message leaves ...
     std::vector<std::string> inOrder;
     // ... and never there.
@@ -204,12 +208,38 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     size_t nAskedNext;
   };
   const Case cases[] = {
-      {"the middle one taken off", true, false, false,
-       {"newest:1", "middle:detached", "middle:deleted", "oldest:1", "window:1"}, {"middle:1"}, 2},
-      {"the newest takes itself off", false, true, false,
-       {"newest:1", "newest:detached", "middle:1", "oldest:1", "window:1"}, {}, 2},
-      {"one joins", false, false, true,
-       {"newest:1", "joining:attached", "middle:1", "oldest:1", "window:1"}, {"joining:1"}, 4},
+      {"the middle one taken off",
+       true,
+       false,
+       false,
+       false,
+       {"newest:1", "middle:detached", "middle:deleted", "oldest:1", "window:1"},
+       {"middle:1"},
+       2},
+      {"the newest takes itself off",
+       false,
+       true,
+       false,
+       false,
+       {"newest:1", "newest:detached", "middle:1", "oldest:1", "window:1"},
+       {},
+       2},
+      {"one joins",
+       false,
+       false,
+       true,
+       false,
+       {"newest:1", "joining:attached", "middle:1", "oldest:1", "window:1"},
+       {"joining:1"},
+       4},
+      {"the oldest taken off",
+       false,
+       false,
+       false,
+       true,
+       {"newest:1", "oldest:detached", "middle:1", "window:1"},
+       {"oldest:1"},
+       2},
   };
   for (const Case& c : cases) {
     RecordingClient oldest("oldest"), joining("joining");
@@ -221,6 +251,7 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     KTPHookManager()->SetHook(m_hWnd, &newest);
     if (c.bRemoveMiddle) newest.m_pRemove = pMiddle;
     if (c.bRemoveSelf) newest.m_pRemove = &newest;
+    if (c.bRemoveOldest) newest.m_pRemove = &oldest;
     if (c.bAdd) newest.m_pAdd = &joining;
     ClearRecords();
     SendMessageW(m_hWnd, kProbe, 1, 0);
@@ -234,6 +265,8 @@ TEST_F(HookManagerTest, ClientsChangedWhileAMessageWalksThem) {
     }
     for (const std::string& event : c.never)
       EXPECT_EQ(std::count(seen.begin(), seen.end(), event), 0) << c.name << ": " << event;
+    for (const std::string& event : std::set<std::string>(seen.begin(), seen.end()))
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), event), 1) << c.name << ": " << event << " more than once";
     // The next message finds the clients as they are now.
     ClearRecords();
     SendMessageW(m_hWnd, kProbe, 2, 0);
@@ -376,6 +409,105 @@ TEST_F(HookManagerTest, AClientThatComesWhileTheWindowIsLeft) {
       EXPECT_EQ(KTPHookManager()->GetWindowClientCount(hWnd), 0);
     }
   }
+}
+
+// Many windows subclassed at once, then every other one left, then the
+// rest: each window keeps its own client and procedure throughout, and the
+// manager's table of windows grows past its first size and closes the gaps
+// that leaving windows make.
+TEST_F(HookManagerTest, ManyWindowsEachKeepTheirOwnClients) {
+  constexpr int kWindows = 300;
+  std::vector<HWND> windows;
+  std::vector<std::unique_ptr<RecordingClient>> clients;
+  for (int i = 0; i < kWindows; ++i) {
+    windows.push_back(CreateSpyWindow());
+    ASSERT_NE(windows.back(), nullptr);
+    clients.push_back(std::make_unique<RecordingClient>("w" + std::to_string(i)));
+    KTPHookManager()->SetHook(windows[i], clients[i].get());
+  }
+  const auto check = [&](const char* pszStage, auto isHooked) {
+    for (int i = 0; i < kWindows; ++i) {
+      const bool bHooked = isHooked(i);
+      ClearRecords();
+      EXPECT_EQ(SendMessageW(windows[i], kProbe, static_cast<WPARAM>(i), 0), 100) << pszStage << " " << i;
+      EXPECT_EQ(g_events, bHooked ? std::vector<std::string>{"w" + std::to_string(i) + ":" + std::to_string(i)}
+                                  : std::vector<std::string>{})
+          << pszStage << " " << i;
+      EXPECT_EQ(KTPHookManager()->GetWindowClientCount(windows[i]), bHooked ? 1 : 0) << pszStage << " " << i;
+      EXPECT_EQ(WndProcOf(windows[i]), bHooked ? &CKTPHookManager::HookWndProc : &SpyProc) << pszStage << " " << i;
+    }
+  };
+  check("all hooked", [](int) { return true; });
+  for (int i = 0; i < kWindows; i += 2) KTPHookManager()->RemoveHook(windows[i], clients[i].get());
+  check("every other one left", [](int i) { return i % 2 == 1; });
+  for (int i = 1; i < kWindows; i += 2) KTPHookManager()->RemoveHook(windows[i], clients[i].get());
+  check("all left", [](int) { return false; });
+  for (HWND hWnd : windows) DestroyWindow(hWnd);
+}
+
+// Another thread subclasses and leaves windows of its own, many at a time,
+// while this thread's window handles messages through the manager: once
+// while a client of this window waits in the middle of a message (the
+// manager's table of windows grows and moves meanwhile), then while this
+// thread sends message after message. Every message reaches the client and
+// the window once.
+TEST_F(HookManagerTest, WindowsHookedOnAnotherThreadWhileMessagesRun) {
+  struct WaitingClient : RecordingClient {
+    using RecordingClient::RecordingClient;
+    int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
+      if (nMessage == kProbe) ++m_nAsked;
+      if (nMessage == kProbe && m_hInside) {
+        ::SetEvent(std::exchange(m_hInside, nullptr));
+        if (::WaitForSingleObject(m_hChanged, 10000) != WAIT_OBJECT_0) m_bTimedOut = true;
+      }
+      return 0;
+    }
+    int m_nAsked = 0;
+    HANDLE m_hInside = nullptr;
+    HANDLE m_hChanged = nullptr;
+    bool m_bTimedOut = false;
+  };
+  const HANDLE hInside = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  const HANDLE hChanged = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  WaitingClient client("client");
+  client.m_hInside = hInside;
+  client.m_hChanged = hChanged;
+  KTPHookManager()->SetHook(m_hWnd, &client);
+
+  std::atomic<bool> bStop{false};
+  std::atomic<bool> bWaitedOut{false};
+  std::thread other([&] {
+    // Records nothing: the records belong to this thread.
+    CKTPHookManagerHookAble theirs;
+    std::vector<HWND> windows;
+    for (int i = 0; i < 200; ++i)
+      windows.push_back(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    const auto round = [&] {
+      for (HWND hWnd : windows) KTPHookManager()->SetHook(hWnd, &theirs);
+      for (HWND hWnd : windows) KTPHookManager()->RemoveHook(hWnd, &theirs);
+    };
+    if (::WaitForSingleObject(hInside, 10000) != WAIT_OBJECT_0) bWaitedOut = true;
+    round();
+    ::SetEvent(hChanged);
+    while (!bStop) round();
+    for (HWND hWnd : windows) DestroyWindow(hWnd);
+  });
+  ClearRecords();
+  EXPECT_EQ(SendMessageW(m_hWnd, kProbe, 1, 0), 100);
+  EXPECT_EQ(client.m_nAsked, 1);
+  EXPECT_EQ(SpyStrings(), (std::vector<std::string>{"window:1"}));
+  constexpr int kMessages = 3000;
+  for (int i = 0; i < kMessages; ++i) SendMessageW(m_hWnd, kProbe, 2, 0);
+  bStop = true;
+  other.join();
+  EXPECT_FALSE(bWaitedOut.load());
+  EXPECT_FALSE(client.m_bTimedOut);
+  EXPECT_EQ(client.m_nAsked, 1 + kMessages);
+  EXPECT_EQ(g_spy.size(), static_cast<size_t>(1 + kMessages));
+  EXPECT_EQ(KTPHookManager()->GetWindowClientCount(m_hWnd), 1);
+  KTPHookManager()->RemoveHook(m_hWnd, &client);
+  ::CloseHandle(hInside);
+  ::CloseHandle(hChanged);
 }
 
 TEST_F(HookManagerTest, AClientThatThrowsCountsAsNotHandled) {
@@ -535,50 +667,143 @@ TEST(HookManagerThreadHooks, ChangedParametersReachTheNextHook) {
 
 namespace {
 
-// A client that counts its calls and knows whether it is alive: a call on
-// a pointer read from a list being rebuilt by another thread lands on
-// something else.
+// A client that counts its calls, knows whether it is alive (a call on a
+// pointer read from a list being rebuilt by another thread lands on
+// something else) and whether it was taken off while a message was in the
+// hook (then that message must not ask it).
 class CountingClient : public CKTPHookManagerHookAble {
  public:
   static constexpr unsigned kAlive = 0x600DC0DE;
   ~CountingClient() override { m_nMagic = 0; }
   int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override {
     if (m_nMagic != kAlive) g_nStrayCalls.fetch_add(1);
+    if (m_bTakenOff) g_nCallsAfterTakenOff.fetch_add(1);
     m_nCalls.fetch_add(1);
     return 0;
   }
   unsigned m_nMagic = kAlive;
   std::atomic<int> m_nCalls{0};
+  std::atomic<bool> m_bTakenOff{false};
   static std::atomic<int> g_nStrayCalls;
+  static std::atomic<int> g_nCallsAfterTakenOff;
 };
 std::atomic<int> CountingClient::g_nStrayCalls{0};
+std::atomic<int> CountingClient::g_nCallsAfterTakenOff{0};
+
+// The hook's thread and the thread that changes its clients meet through
+// these, each wait bounded: a thread that waits out its time fails the test
+// instead of hanging it.
+class Signal {
+ public:
+  Signal() : m_hEvent(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  ~Signal() { ::CloseHandle(m_hEvent); }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  void Set() { ::SetEvent(m_hEvent); }
+  bool Wait() { return ::WaitForSingleObject(m_hEvent, 10000) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE m_hEvent;
+};
+
+// Listed among the hook's clients: when armed, it tells the other thread
+// that the hook is inside the list and waits until that thread has changed
+// the list.
+class GateClient : public CountingClient {
+ public:
+  GateClient(Signal& inside, Signal& changed) : m_inside(inside), m_changed(changed) {}
+  int OnHookMessage(HWND hWnd, UINT nCode, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
+    CountingClient::OnHookMessage(hWnd, nCode, wParam, lParam, lResult);
+    if (m_bArmed.exchange(false)) {
+      m_nOpened.fetch_add(1);
+      m_inside.Set();
+      if (!m_changed.Wait()) m_bTimedOut = true;
+    }
+    return 0;
+  }
+  std::atomic<bool> m_bArmed{false};
+  std::atomic<int> m_nOpened{0};
+  std::atomic<bool> m_bTimedOut{false};
+
+ private:
+  Signal& m_inside;
+  Signal& m_changed;
+};
 
 }  // namespace
 
-// Another thread hooks this thread again and again: it adds clients one by
-// one (the hook's list of clients grows and moves in memory) and takes them
-// all off (the hook goes), while this thread's hook runs through whatever
-// clients it has. Every call reaches a live client.
+// Another thread changes this thread's hook clients while the hook runs
+// through them. Each round it lists older clients, a gate and two newer
+// ones, and lets this thread's hook run; when the hook is inside the gate
+// (which waits), it takes every other older client off and adds many more
+// (the list grows and moves in memory), then lets the hook go on. The hook
+// asks no client taken off while it waited, and every call reaches a live
+// client. Then this thread runs the hook again and again while the other
+// thread takes all the clients off one by one. Rounds of few clients (the
+// hook reads them from its copy while the list is unchanged) alternate with
+// rounds of many (it reads them under the manager's lock).
 TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
   const DWORD dwThread = GetCurrentThreadId();
-  constexpr int kClients = 24;
-  std::vector<std::unique_ptr<CountingClient>> clients;
-  for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<CountingClient>());
+  constexpr int kRounds = 40;
+  constexpr int kAdded = 30;
+  std::vector<std::unique_ptr<CountingClient>> older, newer, added;
+  for (int i = 0; i < 8; ++i) older.push_back(std::make_unique<CountingClient>());
+  for (int i = 0; i < 2; ++i) newer.push_back(std::make_unique<CountingClient>());
+  for (int i = 0; i < kAdded; ++i) added.push_back(std::make_unique<CountingClient>());
+  Signal listed, inside, changed, asked, cleared;
+  GateClient gate(inside, changed);
+  const auto hook = [](CountingClient* pClient, DWORD dwThreadId) {
+    KTPHookManager()->SetThreadHook(WH_MSGFILTER, pClient, dwThreadId);
+  };
 
-  std::atomic<bool> bDone{false};
-  std::thread adder([&] {
-    for (int nRound = 0; nRound < 300; ++nRound) {
-      for (auto& pClient : clients) KTPHookManager()->SetThreadHook(WH_MSGFILTER, pClient.get(), dwThread);
-      for (auto& pClient : clients) CKTPHookManager::RemoveAll(pClient.get());
+  std::atomic<bool> bChangerTimedOut{false};
+  std::atomic<bool> bCleared{false};
+  std::thread changer([&] {
+    for (int nRound = 0; nRound < kRounds && !bChangerTimedOut; ++nRound) {
+      const size_t nOlder = nRound % 2 ? 8 : 4;  // with the gate and the newer ones: 7 or 11
+      for (size_t i = 0; i < nOlder; ++i) hook(older[i].get(), dwThread);
+      gate.m_bArmed = true;
+      hook(&gate, dwThread);
+      for (auto& pClient : newer) hook(pClient.get(), dwThread);
+      listed.Set();
+      if (!inside.Wait()) {
+        bChangerTimedOut = true;
+        break;
+      }
+      for (size_t i = 0; i < nOlder; i += 2) {
+        CKTPHookManager::RemoveAll(older[i].get());
+        older[i]->m_bTakenOff = true;
+      }
+      for (auto& pClient : added) hook(pClient.get(), dwThread);
+      changed.Set();
+      if (!asked.Wait()) {
+        bChangerTimedOut = true;
+        break;
+      }
+      for (auto* pList : {&older, &newer, &added})
+        for (auto& pClient : *pList) CKTPHookManager::RemoveAll(pClient.get());
+      CKTPHookManager::RemoveAll(&gate);
+      bCleared = true;
+      cleared.Set();
     }
-    bDone = true;
   });
-  while (!bDone) CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
-  adder.join();
+  int nRoundsRun = 0;
+  for (; nRoundsRun < kRounds; ++nRoundsRun) {
+    if (!listed.Wait()) break;
+    CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
+    bCleared = false;
+    asked.Set();
+    while (!bCleared) CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
+    if (!cleared.Wait()) break;
+    for (auto& pClient : older) pClient->m_bTakenOff = false;
+  }
+  changer.join();
 
+  EXPECT_EQ(nRoundsRun, kRounds) << "a round waited out its time";
+  EXPECT_FALSE(bChangerTimedOut.load());
+  EXPECT_FALSE(gate.m_bTimedOut.load());
+  EXPECT_EQ(gate.m_nOpened.load(), kRounds) << "the hook ran inside its clients in every round";
   EXPECT_EQ(CountingClient::g_nStrayCalls.load(), 0);
-  int nCalls = 0;
-  for (auto& pClient : clients) nCalls += pClient->m_nCalls.load();
-  EXPECT_GT(nCalls, 0) << "the hook never ran while it had clients";
+  EXPECT_EQ(CountingClient::g_nCallsAfterTakenOff.load(), 0);
   EXPECT_EQ(KTPHookManager()->GetThreadClientCount(WH_MSGFILTER), 0);
 }
