@@ -7,6 +7,7 @@
 
 #include <comdef.h>
 
+#include <array>
 #include <cwctype>
 #include <string>
 
@@ -98,8 +99,17 @@ class CDomValue {
 };
 
 // Characters from 128 up (the no-break space among them) are never blank:
-// markup writes them on purpose.
-bool IsBlank(wchar_t c) { return c < 128 && iswspace(c); }
+// markup writes them on purpose. The C library's answer for each ASCII
+// character is asked once: the text between elements is read a character
+// at a time, and each call into the library looks up the thread's locale.
+bool IsBlank(wchar_t c) {
+  static const std::array<bool, 128> kBlank = [] {
+    std::array<bool, 128> blank = {};
+    for (wchar_t i = 0; i < 128; ++i) blank[i] = iswspace(i) != 0;
+    return blank;
+  }();
+  return c < 128 && kBlank[c];
+}
 
 BOOL HasSibling(IXMLDOMNode* pNode, BOOL bPrevious) {
   CDomRef<IXMLDOMNode> pSibling;
@@ -290,7 +300,7 @@ BOOL CKTPMarkupBuilder::LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement
     // are not properties.
     if (wcscmp(lpszName, L"xmlns") == 0 || !KTPMarkupHasKnownPrefix(lpszName)) continue;
 
-    CKTPMarkupDependencyProperty* pProperty = ResolvePropertyName(pObject->GetType(), lpszName);
+    CKTPMarkupDependencyProperty* pProperty = ResolveAttributeName(pObject->GetType(), lpszName, name.GetLength());
     if (!pProperty) ThrowBuilderExceptionFormat(L"The property '%ls' does not exist in XML namespace", lpszName);
 
     const CDomValue value(pAttribute);

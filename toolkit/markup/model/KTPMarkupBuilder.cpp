@@ -81,6 +81,24 @@ CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolvePropertyName(CKTPMarkupT
   return pOwnerType ? CKTPMarkupDependencyProperty::FindProperty(pOwnerType, lpszName) : nullptr;
 }
 
+CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolveAttributeName(CKTPMarkupType* pType, LPCWSTR lpszName,
+                                                                     int nLength) {
+  if (nLength > kMaxKeptName) return ResolvePropertyName(pType, lpszName);
+  UINT nHash = static_cast<UINT>(reinterpret_cast<UINT_PTR>(pType) >> 4);
+  for (int i = 0; i < nLength; ++i) nHash = nHash * 31 + lpszName[i];
+  CResolvedName& slot = m_resolvedNames[nHash % kResolvedNames];
+  if (slot.pType == pType && slot.nLength == nLength && wmemcmp(slot.szName, lpszName, nLength) == 0)
+    return slot.pProperty;
+  CKTPMarkupDependencyProperty* pProperty = ResolvePropertyName(pType, lpszName);
+  if (pProperty && pType) {
+    slot.pType = pType;
+    slot.pProperty = pProperty;
+    slot.nLength = nLength;
+    wmemcpy(slot.szName, lpszName, nLength);
+  }
+  return pProperty;
+}
+
 BOOL KTPMarkupHasKnownPrefix(LPCWSTR lpszName) {
   if (!lpszName) return FALSE;
   LPCWSTR lpszColon = wcschr(lpszName, L':');

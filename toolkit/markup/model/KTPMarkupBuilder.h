@@ -120,6 +120,22 @@ class CKTPMarkupBuilder {
   static constexpr int kMaxConverters = 16;
   CConverter m_converters[kMaxConverters] = {};
   int m_nConverters = 0;
+
+  // ResolvePropertyName of an attribute name on an element's type, kept for
+  // the load: a tree names the same few attributes on the same few types
+  // thousands of times, and the registry hashes the name again for every
+  // base type it asks (a Name on a border, seven times). Names the registry
+  // does not know, and names longer than a slot holds, are not kept.
+  CKTPMarkupDependencyProperty* ResolveAttributeName(CKTPMarkupType* pType, LPCWSTR lpszName, int nLength);
+  static constexpr int kMaxKeptName = 31;
+  struct CResolvedName {
+    const CKTPMarkupType* pType;  // NULL: an empty slot
+    CKTPMarkupDependencyProperty* pProperty;
+    int nLength;
+    WCHAR szName[kMaxKeptName];
+  };
+  static constexpr int kResolvedNames = 64;
+  CResolvedName m_resolvedNames[kResolvedNames] = {};
 };
 
 // Whether a tag or attribute name's prefix is one markup reads: no prefix,
