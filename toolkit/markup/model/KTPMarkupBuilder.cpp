@@ -101,16 +101,20 @@ CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolveAttributeName(CKTPMarkup
 
 BOOL KTPMarkupHasKnownPrefix(LPCWSTR lpszName) {
   if (!lpszName) return FALSE;
-  LPCWSTR lpszColon = wcschr(lpszName, L':');
-  if (!lpszColon) return TRUE;
-  const size_t nPrefix = static_cast<size_t>(lpszColon - lpszName);
+  // Read here rather than through the C library: every tag and attribute
+  // name of a load is asked.
+  size_t nPrefix = 0;
+  while (lpszName[nPrefix] && lpszName[nPrefix] != L':') ++nPrefix;
+  if (!lpszName[nPrefix]) return TRUE;
   // The prefix with its colon is compared as far as the known prefix goes:
   // "x:" and "ktp:" themselves, and the shorter "k:", "kt:" and ":".
-  auto matches = [&](LPCWSTR lpszKnown) {
-    const size_t nKnown = wcslen(lpszKnown);
-    return nPrefix + 1 <= nKnown && wcsncmp(lpszName, lpszKnown, nPrefix) == 0;
+  auto matches = [&](LPCWSTR lpszKnown, size_t nKnown) {
+    if (nPrefix + 1 > nKnown) return false;
+    for (size_t i = 0; i < nPrefix; ++i)
+      if (lpszName[i] != lpszKnown[i]) return false;
+    return true;
   };
-  return matches(L"x:") || matches(L"ktp:");
+  return matches(L"x:", 2) || matches(L"ktp:", 4);
 }
 
 CString KTPMarkupErrorMessage(HRESULT hr) {
