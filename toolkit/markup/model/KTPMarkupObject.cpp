@@ -1,7 +1,5 @@
 #include "toolkit/markup/model/KTPMarkupObject.h"
 
-#include <msxml2.h>
-
 #include <typeinfo>
 
 #include "toolkit/markup/context/KTPMarkupContext.h"
@@ -41,8 +39,6 @@ CKTPMarkupObject::CKTPMarkupObject(BOOL bEnableAutomation) {
 }
 
 CKTPMarkupObject::~CKTPMarkupObject() {
-  if (m_pSourceNode) m_pSourceNode->Release();
-  m_pSourceNode = nullptr;
   SetStaticSourceTag(nullptr);
   while (!m_lstExtensions.IsEmpty()) m_lstExtensions.RemoveHead()->Release();
   delete m_pProperties;
@@ -252,13 +248,6 @@ void CKTPMarkupObject::AddExtension(CKTPMarkupObject* pExtension) {
   if (!pExtension) return;
   m_lstExtensions.AddTail(pExtension);
   pExtension->AddRef();
-}
-
-void CKTPMarkupObject::SetSourceNode(IXMLDOMElement* pNode) {
-  // A node set earlier is released: the object holds one node.
-  if (pNode) pNode->AddRef();
-  if (m_pSourceNode) m_pSourceNode->Release();
-  m_pSourceNode = pNode;
 }
 
 void CKTPMarkupObject::SetSourceTag(LPCWSTR lpszTag) {

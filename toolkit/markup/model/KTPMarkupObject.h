@@ -23,7 +23,6 @@
 #include "toolkit/markup/model/KTPMarkupClass.h"
 #include "toolkit/markup/model/KTPMarkupObjectPool.h"
 
-struct IXMLDOMElement;
 class CKTPMarkupBuilder;
 class CKTPMarkupContext;
 class CKTPMarkupDependencyProperty;
@@ -109,8 +108,6 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   void SetMarkupContext(CKTPMarkupContext* pContext);
   CKTPMarkupDependencyProperty* GetAssociatedProperty() const { return m_pAssociatedProperty; }
   void SetAssociatedProperty(CKTPMarkupDependencyProperty* pProperty) { m_pAssociatedProperty = pProperty; }
-  void SetSourceNode(IXMLDOMElement* pNode);
-  IXMLDOMElement* GetSourceNode() const { return m_pSourceNode; }
   void SetSourceTag(LPCWSTR lpszTag);
   // The same for a text that lives as long as the process (a registered
   // tag): it is not copied.
@@ -185,7 +182,6 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   CKTPMarkupDependencyProperty* m_pAssociatedProperty = nullptr;
   CList<CKTPMarkupObject*, CKTPMarkupObject*> m_lstExtensions{10};
   CKTPMarkupContext* m_pMarkupContext = nullptr;
-  IXMLDOMElement* m_pSourceNode = nullptr;
   LPCWSTR m_lpszSourceTag = nullptr;
   BOOL m_bOwnsSourceTag = FALSE;
   BOOL m_bLoading = FALSE;
