@@ -83,20 +83,29 @@ CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolvePropertyName(CKTPMarkupT
 
 CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolveAttributeName(CKTPMarkupType* pType, LPCWSTR lpszName,
                                                                      int nLength) {
-  if (nLength > kMaxKeptName) return ResolvePropertyName(pType, lpszName);
+  if (nLength > kMaxKeptName || !pType) return ResolvePropertyName(pType, lpszName);
   UINT nHash = static_cast<UINT>(reinterpret_cast<UINT_PTR>(pType) >> 4);
   for (int i = 0; i < nLength; ++i) nHash = nHash * 31 + lpszName[i];
-  CResolvedName& slot = m_resolvedNames[nHash % kResolvedNames];
-  if (slot.pType == pType && slot.nLength == nLength && wmemcmp(slot.szName, lpszName, nLength) == 0)
-    return slot.pProperty;
-  CKTPMarkupDependencyProperty* pProperty = ResolvePropertyName(pType, lpszName);
-  if (pProperty && pType) {
-    slot.pType = pType;
-    slot.pProperty = pProperty;
-    slot.nLength = nLength;
-    wmemcpy(slot.szName, lpszName, nLength);
+  // Open addressing: a name once kept stays for the load (two names of one
+  // slot would otherwise push each other out on every element), and a full
+  // table keeps what it has.
+  for (int nProbe = 0; nProbe < kResolvedNames; ++nProbe) {
+    CResolvedName& slot = m_resolvedNames[(nHash + nProbe) % kResolvedNames];
+    if (!slot.pType) {
+      CKTPMarkupDependencyProperty* pProperty = ResolvePropertyName(pType, lpszName);
+      if (pProperty && m_nResolvedNames < kResolvedNames * 3 / 4) {
+        slot.pType = pType;
+        slot.pProperty = pProperty;
+        slot.nLength = nLength;
+        wmemcpy(slot.szName, lpszName, nLength);
+        ++m_nResolvedNames;
+      }
+      return pProperty;
+    }
+    if (slot.pType == pType && slot.nLength == nLength && wmemcmp(slot.szName, lpszName, nLength) == 0)
+      return slot.pProperty;
   }
-  return pProperty;
+  return ResolvePropertyName(pType, lpszName);
 }
 
 BOOL KTPMarkupHasKnownPrefix(LPCWSTR lpszName) {

@@ -125,7 +125,8 @@ class CKTPMarkupBuilder {
   // the load: a tree names the same few attributes on the same few types
   // thousands of times, and the registry hashes the name again for every
   // base type it asks (a Name on a border, seven times). Names the registry
-  // does not know, and names longer than a slot holds, are not kept.
+  // does not know, names longer than a slot holds and names past the
+  // table's three quarters are not kept.
   CKTPMarkupDependencyProperty* ResolveAttributeName(CKTPMarkupType* pType, LPCWSTR lpszName, int nLength);
   static constexpr int kMaxKeptName = 31;
   struct CResolvedName {
@@ -136,6 +137,7 @@ class CKTPMarkupBuilder {
   };
   static constexpr int kResolvedNames = 64;
   CResolvedName m_resolvedNames[kResolvedNames] = {};
+  int m_nResolvedNames = 0;
 };
 
 // Whether a tag or attribute name's prefix is one markup reads: no prefix,
