@@ -62,7 +62,13 @@ void* PopBlock(CPoolList* pList) {
   CPoolList seen = ReadList(pList);
   while (seen.pHead) {
     void* pNext = *static_cast<void* volatile*>(seen.pHead);
-    if (SwapList(pList, seen, CPoolList{pNext, seen.nTaken + 1})) return seen.pHead;
+    if (SwapList(pList, seen, CPoolList{pNext, seen.nTaken + 1})) {
+      // The next block of the class is fetched while the caller fills this
+      // one: a tree's objects come back from a released tree long out of
+      // the cache, and each would otherwise wait for its first line here.
+      if (pNext) __builtin_prefetch(pNext, 1);
+      return seen.pHead;
+    }
   }
   return nullptr;
 }
