@@ -21,18 +21,16 @@ void CKTPMarkupBuilder::ReleaseConverters() {
   while (m_nConverters > 0) m_converters[--m_nConverters].pObject->Release();
 }
 
-CKTPMarkupObject* CKTPMarkupBuilder::GetConverter(CKTPMarkupType* pType) {
-  for (int i = 0; i < m_nConverters; ++i) {
-    if (m_converters[i].pType == pType) {
-      m_converters[i].pObject->AddRef();
-      return m_converters[i].pObject;
-    }
-  }
+CKTPMarkupObject* CKTPMarkupBuilder::GetConverter(CKTPMarkupType* pType, BOOL* pbKept) {
+  *pbKept = TRUE;
+  for (int i = 0; i < m_nConverters; ++i)
+    if (m_converters[i].pType == pType) return m_converters[i].pObject;
   CKTPMarkupObject* pObject = pType->CreateObject(m_pMarkupContext);
   if (pObject && m_nConverters < kMaxConverters) {
-    pObject->AddRef();
     m_converters[m_nConverters++] = {pType, pObject};
+    return pObject;
   }
+  *pbKept = FALSE;
   return pObject;
 }
 
@@ -60,7 +58,11 @@ CKTPMarkupObject* CKTPMarkupBuilder::ConvertValue(CKTPMarkupDependencyProperty* 
   // the property (lengths scale by its flags).
   CKTPMarkupType* pType = pProperty->GetPropertyType();
   if (pType) {
-    CKTPMarkupAutoPtr<CKTPMarkupObject> pConverter(GetConverter(pType));
+    // A kept converter is lent for the call (the table holds it until the
+    // load ends); one the table had no room for is this call's own.
+    BOOL bKept = TRUE;
+    CKTPMarkupObject* pConverter = GetConverter(pType, &bKept);
+    CKTPMarkupAutoPtr<CKTPMarkupObject> pOwnConverter(bKept ? nullptr : pConverter);
     if (pConverter) {
       pConverter->SetAssociatedProperty(pProperty);
       if (CKTPMarkupObject* pConverted = pConverter->ConvertFrom(this, pValue)) return pConverted;

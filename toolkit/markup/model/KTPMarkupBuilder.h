@@ -107,11 +107,14 @@ class CKTPMarkupBuilder {
   int m_nExtensionDepth = 0;
 
   // The object of a property type that converts texts for ConvertValue
-  // (one reference each), made once per type and load: a tree sets the same
-  // few types thousands of times, and conversion depends only on the type,
-  // the property and the context. Parse lets them go when it ends, so that
-  // afterwards only the tree it built holds the context.
-  CKTPMarkupObject* GetConverter(CKTPMarkupType* pType);
+  // (the table holds one reference each), made once per type and load: a
+  // tree sets the same few types thousands of times, and conversion depends
+  // only on the type, the property and the context. Parse lets them go when
+  // it ends, so that afterwards only the tree it built holds the context.
+  // GetConverter lends the kept one (*pbKept TRUE, no reference added), or
+  // hands over a new one when the table is full (one reference for the
+  // caller).
+  CKTPMarkupObject* GetConverter(CKTPMarkupType* pType, BOOL* pbKept);
   void ReleaseConverters();
   struct CConverter {
     const CKTPMarkupType* pType;
