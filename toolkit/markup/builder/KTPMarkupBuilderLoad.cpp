@@ -210,7 +210,7 @@ CKTPMarkupObject* CKTPMarkupBuilder::LoadElement(CKTPMarkupObject* pParent, IXML
   if (m_lstObjects.GetCount() >= kMaxDepth)
     ThrowBuilderExceptionFormat(L"The markup nests elements deeper than %d levels", kMaxDepth);
 
-  CKTPMarkupAutoPtr<CKTPMarkupObject> pObject(CreateObjectFromTag(tag.Get(), pParent));
+  CKTPMarkupAutoPtr<CKTPMarkupObject> pObject(CreateObjectFromTag(tag.Get(), pElement, pParent));
   if (!pObject) ThrowBuilderExceptionFormat(L"The tag '%ls' does not exist in XML namespace", tag.Get());
   {
     CLoadingScope scope(m_lstObjects, pObject);
@@ -245,7 +245,8 @@ CKTPMarkupObject* CKTPMarkupBuilder::LoadElement(CKTPMarkupObject* pParent, IXML
   return pObject.Detach();
 }
 
-CKTPMarkupObject* CKTPMarkupBuilder::CreateObjectFromTag(LPCWSTR lpszTag, CKTPMarkupObject* pParent) {
+CKTPMarkupObject* CKTPMarkupBuilder::CreateObjectFromTag(LPCWSTR lpszTag, IXMLDOMElement* pElement,
+                                                         CKTPMarkupObject* pParent) {
   CKTPMarkupObject* pObject = nullptr;
   LPCWSTR lpszDot = lpszTag;
   while (*lpszDot && *lpszDot != L'.') ++lpszDot;
@@ -280,6 +281,7 @@ CKTPMarkupObject* CKTPMarkupBuilder::CreateObjectFromTag(LPCWSTR lpszTag, CKTPMa
       pObject->SetStaticSourceTag(lpszRegistered);
     else
       pObject->SetSourceTag(lpszTag);
+    pObject->SetSourceNode(pElement);
   }
   return pObject;
 }

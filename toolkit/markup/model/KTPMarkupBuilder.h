@@ -91,7 +91,7 @@ class CKTPMarkupBuilder {
   // Releases the tree of a failed build and resets the scripts it started.
   void DiscardTree(CKTPMarkupObject* pRoot);
   CKTPMarkupObject* LoadElement(CKTPMarkupObject* pParent, IXMLDOMElement* pElement);
-  CKTPMarkupObject* CreateObjectFromTag(LPCWSTR lpszTag, CKTPMarkupObject* pParent);
+  CKTPMarkupObject* CreateObjectFromTag(LPCWSTR lpszTag, IXMLDOMElement* pElement, CKTPMarkupObject* pParent);
   // Sets the element's attributes on the object; TRUE when its first
   // xml:space attribute says "preserve".
   BOOL LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement* pElement);

@@ -1,5 +1,7 @@
 #include "toolkit/markup/model/KTPMarkupObject.h"
 
+#include <msxml2.h>
+
 #include <typeinfo>
 
 #include "toolkit/markup/context/KTPMarkupContext.h"
@@ -39,6 +41,8 @@ CKTPMarkupObject::CKTPMarkupObject(BOOL bEnableAutomation) {
 }
 
 CKTPMarkupObject::~CKTPMarkupObject() {
+  if (m_pSourceNode) m_pSourceNode->Release();
+  m_pSourceNode = nullptr;
   SetStaticSourceTag(nullptr);
   if (m_pExtensions) {
     while (!m_pExtensions->IsEmpty()) m_pExtensions->RemoveHead()->Release();
@@ -253,6 +257,13 @@ void CKTPMarkupObject::AddExtension(CKTPMarkupObject* pExtension) {
   if (!m_pExtensions) m_pExtensions = new CList<CKTPMarkupObject*, CKTPMarkupObject*>(10);
   m_pExtensions->AddTail(pExtension);
   pExtension->AddRef();
+}
+
+void CKTPMarkupObject::SetSourceNode(IXMLDOMElement* pNode) {
+  // A node set earlier is released: the object holds one node.
+  if (pNode) pNode->AddRef();
+  if (m_pSourceNode) m_pSourceNode->Release();
+  m_pSourceNode = pNode;
 }
 
 void CKTPMarkupObject::SetSourceTag(LPCWSTR lpszTag) {

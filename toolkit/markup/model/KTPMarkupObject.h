@@ -23,6 +23,7 @@
 #include "toolkit/markup/model/KTPMarkupClass.h"
 #include "toolkit/markup/model/KTPMarkupObjectPool.h"
 
+struct IXMLDOMElement;
 class CKTPMarkupBuilder;
 class CKTPMarkupContext;
 class CKTPMarkupDependencyProperty;
@@ -108,6 +109,8 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   void SetMarkupContext(CKTPMarkupContext* pContext);
   CKTPMarkupDependencyProperty* GetAssociatedProperty() const { return m_pAssociatedProperty; }
   void SetAssociatedProperty(CKTPMarkupDependencyProperty* pProperty) { m_pAssociatedProperty = pProperty; }
+  void SetSourceNode(IXMLDOMElement* pNode);
+  IXMLDOMElement* GetSourceNode() const { return m_pSourceNode; }
   void SetSourceTag(LPCWSTR lpszTag);
   // The same for a text that lives as long as the process (a registered
   // tag): it is not copied.
@@ -185,6 +188,7 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   CKTPMarkupDependencyProperty* m_pAssociatedProperty = nullptr;
   CList<CKTPMarkupObject*, CKTPMarkupObject*>* m_pExtensions = nullptr;  // made by the first AddExtension
   CKTPMarkupContext* m_pMarkupContext = nullptr;
+  IXMLDOMElement* m_pSourceNode = nullptr;
   LPCWSTR m_lpszSourceTag = nullptr;
   CKTPMarkupObjectAttachedPropertyDispCollection* m_pAttachedPropertyDispCollection = nullptr;
   bool m_bOwnsSourceTag = false;
