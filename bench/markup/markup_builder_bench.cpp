@@ -16,6 +16,10 @@
 // the builder makes before it converts anything (each element made by its
 // type through the context, each attribute text as a markup string), made
 // and released in the timed run as the parse makes and releases its tree.
+// A third floor, markup_builder_values_floor: that, and the values the
+// built tree holds (each box's thickness, width and brush with its colour,
+// the panel's brush), made from their numbers with no text converted, no
+// property set and no element linked, and released with the rest.
 #include "bench/harness/bench.h"
 #include "bench/markup/markup_dom_baseline.h"
 
@@ -27,9 +31,12 @@
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupObject.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
+#include "toolkit/markup/values/KTPMarkupThickness.h"
 
 namespace {
 
@@ -37,7 +44,8 @@ constexpr int kElements = 10000;
 
 // The attribute texts of the i-th box.
 std::wstring BoxName(int i) { return L"b" + std::to_wstring(i); }
-std::wstring BoxWidth(int i) { return std::to_wstring(10 + i % 7); }
+int BoxWidthValue(int i) { return 10 + i % 7; }
+std::wstring BoxWidth(int i) { return std::to_wstring(BoxWidthValue(i)); }
 
 // A panel of bordered boxes, each with a name and three attributes that
 // convert (a thickness, a length and a colour).
@@ -138,6 +146,45 @@ KESTRO_BENCH_FIGURE(markup_builder_objects_floor) {
   KTPMarkupReleaseContext(pContext, TRUE);
   if (pStream) pStream->Release();
   result.note = std::string("the DOM's load, the builder's reading and the objects it makes before converting / the "
+                            "load alone: a floor under the parse figure; ") +
+                (bLoaded ? "loaded" : "A LOAD FAILED");
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(markup_builder_values_floor) {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
+  IStream* pStream = markup_bench::MarkupTextStream(ManyElements());
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  const CKTPMarkupType* pPanel = CKTPMarkupType::LookupTag(L"Panel");
+  const CKTPMarkupType* pBorder = CKTPMarkupType::LookupTag(L"Border");
+  std::vector<std::wstring> names;
+  for (int i = 0; i < kElements - 1; ++i) names.push_back(BoxName(i));
+  std::vector<CKTPMarkupObject*> made;
+  made.reserve(static_cast<size_t>(kElements) * 5);
+  bool bLoaded = pContext && pPanel && pBorder;
+  bench::Result result = bench::compare(
+      kElements,
+      [&] {
+        bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded;
+        if (!pContext || !pPanel || !pBorder) return;
+        made.push_back(pContext->CreateMarkupObject(pPanel));
+        made.push_back(new CKTPMarkupSolidColorBrush(RGB(0xFF, 0xFF, 0xFF)));
+        for (int i = 0; i < kElements - 1; ++i) {
+          made.push_back(pContext->CreateMarkupObject(pBorder));
+          made.push_back(CKTPMarkupString::CreateValue(names[i].c_str(), static_cast<int>(names[i].size())));
+          made.push_back(new CKTPMarkupThickness(1, 2, 3, 4));
+          made.push_back(new CKTPMarkupInt(BoxWidthValue(i)));
+          made.push_back(new CKTPMarkupSolidColorBrush(0xFF, RGB(0x2F, 0x6F, 0xBA)));
+        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+          if (*it) (*it)->Release();
+        made.clear();
+      },
+      [&] { bLoaded = markup_bench::LoadWithDom(pStream) && bLoaded; });
+  KTPMarkupReleaseContext(pContext, TRUE);
+  if (pStream) pStream->Release();
+  result.note = std::string("the DOM's load, the builder's reading, the elements and the values the tree holds / the "
                             "load alone: a floor under the parse figure; ") +
                 (bLoaded ? "loaded" : "A LOAD FAILED");
   return result;

@@ -7,6 +7,7 @@
 
 #include <comdef.h>
 
+#include <array>
 #include <cwctype>
 #include <string>
 
@@ -98,8 +99,25 @@ class CDomValue {
 };
 
 // Characters from 128 up (the no-break space among them) are never blank:
-// markup writes them on purpose.
-bool IsBlank(wchar_t c) { return c < 128 && iswspace(c); }
+// markup writes them on purpose. The C library's answer for each ASCII
+// character is asked once: the text between elements is read a character
+// at a time, and each call into the library looks up the thread's locale.
+bool IsBlank(wchar_t c) {
+  static const std::array<bool, 128> kBlank = [] {
+    std::array<bool, 128> blank = {};
+    for (wchar_t i = 0; i < 128; ++i) blank[i] = iswspace(i) != 0;
+    return blank;
+  }();
+  return c < 128 && kBlank[c];
+}
+
+// Whether two texts are equal up to their ends, compared here rather than
+// in the C library: every attribute name of a load is compared with a few
+// fixed names.
+bool SameText(LPCWSTR lpszA, LPCWSTR lpszB) {
+  while (*lpszA && *lpszA == *lpszB) ++lpszA, ++lpszB;
+  return *lpszA == *lpszB;
+}
 
 BOOL HasSibling(IXMLDOMNode* pNode, BOOL bPrevious) {
   CDomRef<IXMLDOMNode> pSibling;
@@ -230,7 +248,9 @@ CKTPMarkupObject* CKTPMarkupBuilder::LoadElement(CKTPMarkupObject* pParent, IXML
 CKTPMarkupObject* CKTPMarkupBuilder::CreateObjectFromTag(LPCWSTR lpszTag, IXMLDOMElement* pElement,
                                                          CKTPMarkupObject* pParent) {
   CKTPMarkupObject* pObject = nullptr;
-  LPCWSTR lpszDot = wcschr(lpszTag, L'.');
+  LPCWSTR lpszDot = lpszTag;
+  while (*lpszDot && *lpszDot != L'.') ++lpszDot;
+  if (!*lpszDot) lpszDot = nullptr;
   if (!lpszDot) {
     CKTPMarkupType* pType = CKTPMarkupType::LookupTag(lpszTag);
     if (!pType) return nullptr;
@@ -257,7 +277,7 @@ CKTPMarkupObject* CKTPMarkupBuilder::CreateObjectFromTag(LPCWSTR lpszTag, IXMLDO
     // A tag that named its class is the registry's text, kept for good.
     const CKTPMarkupType* pObjectType = lpszDot ? nullptr : pObject->GetType();
     LPCWSTR lpszRegistered = pObjectType ? pObjectType->GetTag() : nullptr;
-    if (lpszRegistered && wcscmp(lpszRegistered, lpszTag) == 0)
+    if (lpszRegistered && SameText(lpszRegistered, lpszTag))
       pObject->SetStaticSourceTag(lpszRegistered);
     else
       pObject->SetSourceTag(lpszTag);
@@ -282,15 +302,15 @@ BOOL CKTPMarkupBuilder::LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement
     LPCWSTR lpszName = name.Get();
     // The first xml:space decides how this element's own text children
     // keep their white space.
-    if (!bSpaceSeen && wcscmp(lpszName, L"xml:space") == 0) {
+    if (!bSpaceSeen && SameText(lpszName, L"xml:space")) {
       bSpaceSeen = TRUE;
-      bPreserve = wcscmp(CDomValue(pAttribute).Get(), L"preserve") == 0;
+      bPreserve = SameText(CDomValue(pAttribute).Get(), L"preserve");
     }
     // Namespace declarations, xml:space and attributes of other namespaces
     // are not properties.
-    if (wcscmp(lpszName, L"xmlns") == 0 || !KTPMarkupHasKnownPrefix(lpszName)) continue;
+    if (SameText(lpszName, L"xmlns") || !KTPMarkupHasKnownPrefix(lpszName)) continue;
 
-    CKTPMarkupDependencyProperty* pProperty = ResolvePropertyName(pObject->GetType(), lpszName);
+    CKTPMarkupDependencyProperty* pProperty = ResolveAttributeName(pObject->GetType(), lpszName, name.GetLength());
     if (!pProperty) ThrowBuilderExceptionFormat(L"The property '%ls' does not exist in XML namespace", lpszName);
 
     const CDomValue value(pAttribute);

@@ -21,18 +21,16 @@ void CKTPMarkupBuilder::ReleaseConverters() {
   while (m_nConverters > 0) m_converters[--m_nConverters].pObject->Release();
 }
 
-CKTPMarkupObject* CKTPMarkupBuilder::GetConverter(CKTPMarkupType* pType) {
-  for (int i = 0; i < m_nConverters; ++i) {
-    if (m_converters[i].pType == pType) {
-      m_converters[i].pObject->AddRef();
-      return m_converters[i].pObject;
-    }
-  }
+CKTPMarkupObject* CKTPMarkupBuilder::GetConverter(CKTPMarkupType* pType, BOOL* pbKept) {
+  *pbKept = TRUE;
+  for (int i = 0; i < m_nConverters; ++i)
+    if (m_converters[i].pType == pType) return m_converters[i].pObject;
   CKTPMarkupObject* pObject = pType->CreateObject(m_pMarkupContext);
   if (pObject && m_nConverters < kMaxConverters) {
-    pObject->AddRef();
     m_converters[m_nConverters++] = {pType, pObject};
+    return pObject;
   }
+  *pbKept = FALSE;
   return pObject;
 }
 
@@ -60,7 +58,11 @@ CKTPMarkupObject* CKTPMarkupBuilder::ConvertValue(CKTPMarkupDependencyProperty* 
   // the property (lengths scale by its flags).
   CKTPMarkupType* pType = pProperty->GetPropertyType();
   if (pType) {
-    CKTPMarkupAutoPtr<CKTPMarkupObject> pConverter(GetConverter(pType));
+    // A kept converter is lent for the call (the table holds it until the
+    // load ends); one the table had no room for is this call's own.
+    BOOL bKept = TRUE;
+    CKTPMarkupObject* pConverter = GetConverter(pType, &bKept);
+    CKTPMarkupAutoPtr<CKTPMarkupObject> pOwnConverter(bKept ? nullptr : pConverter);
     if (pConverter) {
       pConverter->SetAssociatedProperty(pProperty);
       if (CKTPMarkupObject* pConverted = pConverter->ConvertFrom(this, pValue)) return pConverted;
@@ -81,18 +83,49 @@ CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolvePropertyName(CKTPMarkupT
   return pOwnerType ? CKTPMarkupDependencyProperty::FindProperty(pOwnerType, lpszName) : nullptr;
 }
 
+CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolveAttributeName(CKTPMarkupType* pType, LPCWSTR lpszName,
+                                                                     int nLength) {
+  if (nLength > kMaxKeptName || !pType) return ResolvePropertyName(pType, lpszName);
+  UINT nHash = static_cast<UINT>(reinterpret_cast<UINT_PTR>(pType) >> 4);
+  for (int i = 0; i < nLength; ++i) nHash = nHash * 31 + lpszName[i];
+  // Open addressing: a name once kept stays for the load (two names of one
+  // slot would otherwise push each other out on every element), and a full
+  // table keeps what it has.
+  for (int nProbe = 0; nProbe < kResolvedNames; ++nProbe) {
+    CResolvedName& slot = m_resolvedNames[(nHash + nProbe) % kResolvedNames];
+    if (!slot.pType) {
+      CKTPMarkupDependencyProperty* pProperty = ResolvePropertyName(pType, lpszName);
+      if (pProperty && m_nResolvedNames < kResolvedNames * 3 / 4) {
+        slot.pType = pType;
+        slot.pProperty = pProperty;
+        slot.nLength = nLength;
+        wmemcpy(slot.szName, lpszName, nLength);
+        ++m_nResolvedNames;
+      }
+      return pProperty;
+    }
+    if (slot.pType == pType && slot.nLength == nLength && wmemcmp(slot.szName, lpszName, nLength) == 0)
+      return slot.pProperty;
+  }
+  return ResolvePropertyName(pType, lpszName);
+}
+
 BOOL KTPMarkupHasKnownPrefix(LPCWSTR lpszName) {
   if (!lpszName) return FALSE;
-  LPCWSTR lpszColon = wcschr(lpszName, L':');
-  if (!lpszColon) return TRUE;
-  const size_t nPrefix = static_cast<size_t>(lpszColon - lpszName);
+  // Read here rather than through the C library: every tag and attribute
+  // name of a load is asked.
+  size_t nPrefix = 0;
+  while (lpszName[nPrefix] && lpszName[nPrefix] != L':') ++nPrefix;
+  if (!lpszName[nPrefix]) return TRUE;
   // The prefix with its colon is compared as far as the known prefix goes:
   // "x:" and "ktp:" themselves, and the shorter "k:", "kt:" and ":".
-  auto matches = [&](LPCWSTR lpszKnown) {
-    const size_t nKnown = wcslen(lpszKnown);
-    return nPrefix + 1 <= nKnown && wcsncmp(lpszName, lpszKnown, nPrefix) == 0;
+  auto matches = [&](LPCWSTR lpszKnown, size_t nKnown) {
+    if (nPrefix + 1 > nKnown) return false;
+    for (size_t i = 0; i < nPrefix; ++i)
+      if (lpszName[i] != lpszKnown[i]) return false;
+    return true;
   };
-  return matches(L"x:") || matches(L"ktp:");
+  return matches(L"x:", 2) || matches(L"ktp:", 4);
 }
 
 CString KTPMarkupErrorMessage(HRESULT hr) {

@@ -107,11 +107,14 @@ class CKTPMarkupBuilder {
   int m_nExtensionDepth = 0;
 
   // The object of a property type that converts texts for ConvertValue
-  // (one reference each), made once per type and load: a tree sets the same
-  // few types thousands of times, and conversion depends only on the type,
-  // the property and the context. Parse lets them go when it ends, so that
-  // afterwards only the tree it built holds the context.
-  CKTPMarkupObject* GetConverter(CKTPMarkupType* pType);
+  // (the table holds one reference each), made once per type and load: a
+  // tree sets the same few types thousands of times, and conversion depends
+  // only on the type, the property and the context. Parse lets them go when
+  // it ends, so that afterwards only the tree it built holds the context.
+  // GetConverter lends the kept one (*pbKept TRUE, no reference added), or
+  // hands over a new one when the table is full (one reference for the
+  // caller).
+  CKTPMarkupObject* GetConverter(CKTPMarkupType* pType, BOOL* pbKept);
   void ReleaseConverters();
   struct CConverter {
     const CKTPMarkupType* pType;
@@ -120,6 +123,24 @@ class CKTPMarkupBuilder {
   static constexpr int kMaxConverters = 16;
   CConverter m_converters[kMaxConverters] = {};
   int m_nConverters = 0;
+
+  // ResolvePropertyName of an attribute name on an element's type, kept for
+  // the load: a tree names the same few attributes on the same few types
+  // thousands of times, and the registry hashes the name again for every
+  // base type it asks (a Name on a border, seven times). Names the registry
+  // does not know, names longer than a slot holds and names past the
+  // table's three quarters are not kept.
+  CKTPMarkupDependencyProperty* ResolveAttributeName(CKTPMarkupType* pType, LPCWSTR lpszName, int nLength);
+  static constexpr int kMaxKeptName = 31;
+  struct CResolvedName {
+    const CKTPMarkupType* pType;  // NULL: an empty slot
+    CKTPMarkupDependencyProperty* pProperty;
+    int nLength;
+    WCHAR szName[kMaxKeptName];
+  };
+  static constexpr int kResolvedNames = 64;
+  CResolvedName m_resolvedNames[kResolvedNames] = {};
+  int m_nResolvedNames = 0;
 };
 
 // Whether a tag or attribute name's prefix is one markup reads: no prefix,

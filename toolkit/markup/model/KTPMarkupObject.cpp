@@ -44,7 +44,11 @@ CKTPMarkupObject::~CKTPMarkupObject() {
   if (m_pSourceNode) m_pSourceNode->Release();
   m_pSourceNode = nullptr;
   SetStaticSourceTag(nullptr);
-  while (!m_lstExtensions.IsEmpty()) m_lstExtensions.RemoveHead()->Release();
+  if (m_pExtensions) {
+    while (!m_pExtensions->IsEmpty()) m_pExtensions->RemoveHead()->Release();
+    delete m_pExtensions;
+    m_pExtensions = nullptr;
+  }
   delete m_pProperties;
   m_pProperties = nullptr;
   KTPMarkupDeleteAttachedPropertyDispCollection(m_pAttachedPropertyDispCollection);
@@ -250,7 +254,8 @@ void CKTPMarkupObject::NotifyDescendants(int nCount, CKTPMarkupDependencyPropert
 
 void CKTPMarkupObject::AddExtension(CKTPMarkupObject* pExtension) {
   if (!pExtension) return;
-  m_lstExtensions.AddTail(pExtension);
+  if (!m_pExtensions) m_pExtensions = new CList<CKTPMarkupObject*, CKTPMarkupObject*>(10);
+  m_pExtensions->AddTail(pExtension);
   pExtension->AddRef();
 }
 
@@ -268,13 +273,13 @@ void CKTPMarkupObject::SetSourceTag(LPCWSTR lpszTag) {
   auto* lpszCopy = new WCHAR[nLength + 1];
   wmemcpy(lpszCopy, lpszTag, nLength + 1);
   m_lpszSourceTag = lpszCopy;
-  m_bOwnsSourceTag = TRUE;
+  m_bOwnsSourceTag = true;
 }
 
 void CKTPMarkupObject::SetStaticSourceTag(LPCWSTR lpszTag) {
   if (m_bOwnsSourceTag) delete[] m_lpszSourceTag;
   m_lpszSourceTag = lpszTag;
-  m_bOwnsSourceTag = FALSE;
+  m_bOwnsSourceTag = false;
 }
 
 CKTPMarkupObjectAttachedPropertyDispCollection* CKTPMarkupObject::GetAttachedPropertyDispCollection(BOOL bCreate) {

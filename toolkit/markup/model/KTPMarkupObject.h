@@ -116,8 +116,8 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   // tag): it is not copied.
   void SetStaticSourceTag(LPCWSTR lpszTag);
   LPCWSTR GetSourceTag() const { return m_lpszSourceTag; }
-  BOOL IsLoading() const { return m_bLoading; }
-  void SetLoading(BOOL bLoading) { m_bLoading = bLoading; }
+  BOOL IsLoading() const { return m_bLoading ? TRUE : FALSE; }
+  void SetLoading(BOOL bLoading) { m_bLoading = bLoading != FALSE; }
 
   // The automation object's attached-property names (made on first use).
   CKTPMarkupObjectAttachedPropertyDispCollection* GetAttachedPropertyDispCollection(BOOL bCreate);
@@ -129,8 +129,8 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   // automation raises the read-only automation error. (A write to an
   // attached value through its tag member never changes the value object it
   // read: it stores a changed copy on the element.)
-  void Freeze() { m_bFrozen = TRUE; }
-  BOOL IsFrozen() const { return m_bFrozen; }
+  void Freeze() { m_bFrozen = true; }
+  BOOL IsFrozen() const { return m_bFrozen ? TRUE : FALSE; }
 
   // Properties every object has.
   static CKTPMarkupDependencyProperty* m_pNameProperty;
@@ -180,17 +180,20 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   static void RegisterProperties();
   static CKTPMarkupClassStatics s_markupClassStatics;
 
+  // A tree makes some ten objects per element and a load writes each one
+  // whole: what few objects have is held by pointer, and the flags are
+  // bytes, so that every object takes as few cache lines as it can.
   CKTPMarkupObject* m_pLogicalParent = nullptr;
   CKTPMarkupProperties* m_pProperties = nullptr;
   CKTPMarkupDependencyProperty* m_pAssociatedProperty = nullptr;
-  CList<CKTPMarkupObject*, CKTPMarkupObject*> m_lstExtensions{10};
+  CList<CKTPMarkupObject*, CKTPMarkupObject*>* m_pExtensions = nullptr;  // made by the first AddExtension
   CKTPMarkupContext* m_pMarkupContext = nullptr;
   IXMLDOMElement* m_pSourceNode = nullptr;
   LPCWSTR m_lpszSourceTag = nullptr;
-  BOOL m_bOwnsSourceTag = FALSE;
-  BOOL m_bLoading = FALSE;
-  BOOL m_bFrozen = FALSE;
   CKTPMarkupObjectAttachedPropertyDispCollection* m_pAttachedPropertyDispCollection = nullptr;
+  bool m_bOwnsSourceTag = false;
+  bool m_bLoading = false;
+  bool m_bFrozen = false;
 };
 
 // The automation tables of an object, made and freed by the automation code.

@@ -6,8 +6,9 @@
 // again on the next load. Objects up to KTPMARKUP_POOL_MAX_BLOCK bytes take
 // blocks of their size class (16-byte steps) from per-class lists instead;
 // a freed block goes back on its list and serves the next object of that
-// class. The lists are lock-free (interlocked singly linked lists), so an
-// object may be released on another thread than the one that made it. The
+// class. The lists are lock-free (singly linked, their first block and a
+// count changed by one 16-byte compare-and-swap), so an object may be
+// released on another thread than the one that made it. The
 // pool keeps what it took from the system for the life of the process: it
 // holds as much as the most markup the process ever held at once.
 #include <cstddef>

@@ -9,11 +9,40 @@ namespace {
 
 constexpr SIZE_T kNoUnit = CKTPMarkupUnitReading::kNotFound;
 
+// A reading whose width and byte order the compiler knows: the scan reads
+// every unit of the markup, and a unit read for any width costs more than
+// the scan's own work. Matches and Find, which the scan calls only at a
+// '<' and in what it passes over, stay the general reading's.
+template <int nWidth, bool bBigEndian>
+class CFixedReading : public CKTPMarkupUnitReading {
+ public:
+  CFixedReading(const BYTE* pBytes, SIZE_T cbSize)
+      : CKTPMarkupUnitReading(pBytes, cbSize, nWidth, bBigEndian), m_pBytes(pBytes), m_nCount(Count()) {}
+
+  std::uint32_t At(SIZE_T i) const {
+    if (i >= m_nCount) return 0;
+    const BYTE* p = m_pBytes + i * nWidth;
+    if constexpr (nWidth == 1) {
+      return p[0];
+    } else if constexpr (nWidth == 2) {
+      return bBigEndian ? (std::uint32_t{p[0]} << 8 | p[1]) : (std::uint32_t{p[1]} << 8 | p[0]);
+    } else {
+      return bBigEndian ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
+                        : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
+    }
+  }
+
+ private:
+  const BYTE* m_pBytes;
+  SIZE_T m_nCount;
+};
+
 bool IsTagSpace(std::uint32_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 
 // Whether the attribute name that ends just before nEnd (white space
 // between it and the '=' already passed) is a namespace declaration.
-bool IsNamespaceName(const CKTPMarkupUnitReading& units, SIZE_T nStart, SIZE_T nEnd) {
+template <class Units>
+bool IsNamespaceName(const Units& units, SIZE_T nStart, SIZE_T nEnd) {
   const SIZE_T nLength = nEnd - nStart;
   if (nLength < 5 || !units.Matches(nStart, "xmlns", false)) return false;
   return nLength == 5 || units.At(nStart + 5) == ':';
@@ -22,7 +51,8 @@ bool IsNamespaceName(const CKTPMarkupUnitReading& units, SIZE_T nStart, SIZE_T n
 // The start tag from the '<' at i: its attributes and namespace
 // declarations counted; the index after its '>' (the end of the units when
 // it has none).
-SIZE_T ScanStartTag(const CKTPMarkupUnitReading& units, SIZE_T i, int* pnAttributes, int* pnNamespaces) {
+template <class Units>
+SIZE_T ScanStartTag(const Units& units, SIZE_T i, int* pnAttributes, int* pnNamespaces) {
   const SIZE_T n = units.Count();
   SIZE_T nNameStart = kNoUnit, nNameEnd = kNoUnit;
   for (++i; i < n; ++i) {
@@ -49,7 +79,8 @@ SIZE_T ScanStartTag(const CKTPMarkupUnitReading& units, SIZE_T i, int* pnAttribu
   return n;
 }
 
-KTPMarkupShapeVerdict ScanReading(const CKTPMarkupUnitReading& units, SIZE_T i) {
+template <class Units>
+KTPMarkupShapeVerdict ScanReading(const Units& units, SIZE_T i) {
   const SIZE_T n = units.Count();
   int nNamespaces = 0;
   while (i < n) {
@@ -89,7 +120,15 @@ KTPMarkupShapeVerdict KTPMarkupCheckDocumentShape(const BYTE* pBytes, SIZE_T cbS
     const CKTPMarkupUnitReading units(pBytes, cbSize, reading.nWidth, reading.bBigEndian);
     SIZE_T nRoot = 0;
     if (KTPMarkupReadProlog(units, &nRoot) != ktpPrologAccepted) continue;
-    const KTPMarkupShapeVerdict verdict = ScanReading(units, nRoot);
+    KTPMarkupShapeVerdict verdict = ktpShapeAccepted;
+    if (reading.nWidth == 1)
+      verdict = ScanReading(CFixedReading<1, false>(pBytes, cbSize), nRoot);
+    else if (reading.nWidth == 2)
+      verdict = reading.bBigEndian ? ScanReading(CFixedReading<2, true>(pBytes, cbSize), nRoot)
+                                   : ScanReading(CFixedReading<2, false>(pBytes, cbSize), nRoot);
+    else
+      verdict = reading.bBigEndian ? ScanReading(CFixedReading<4, true>(pBytes, cbSize), nRoot)
+                                   : ScanReading(CFixedReading<4, false>(pBytes, cbSize), nRoot);
     if (verdict != ktpShapeAccepted) return verdict;
   }
   return ktpShapeAccepted;

@@ -24,14 +24,19 @@ class CKTPMarkupUnitReading {
   // look for).
   std::uint32_t At(SIZE_T i) const {
     if (i >= m_nCount) return 0;
+    // Each width spelt out: the checks read every unit of the markup, some
+    // megabytes, and a loop over the bytes of each cost more than the scan.
     const BYTE* p = m_pBytes + i * m_nWidth;
-    if (m_nWidth == 1) return p[0];
-    std::uint32_t u = 0;
-    for (int k = 0; k < m_nWidth; ++k) {
-      const int nByte = m_bBigEndian ? k : m_nWidth - 1 - k;
-      u = (u << 8) | p[nByte];
+    switch (m_nWidth) {
+      case 1:
+        return p[0];
+      case 2:
+        return m_bBigEndian ? (std::uint32_t{p[0]} << 8 | p[1]) : (std::uint32_t{p[1]} << 8 | p[0]);
+      default:
+        return m_bBigEndian
+                   ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
+                   : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
     }
-    return u;
   }
 
   // Whether the ASCII text stands at i, ignoring the case of letters when asked.

@@ -20,9 +20,15 @@ UINT HashKey<const CKTPMarkupResourceKey&>(const CKTPMarkupResourceKey& key) {
   return key.pKey ? static_cast<UINT>(key.pKey->GetHashCode()) : 0;
 }
 
-CKTPMarkupResourceDictionary::CKTPMarkupResourceDictionary() : m_map(10) { m_map.InitHashTable(17); }
+volatile LONG CKTPMarkupResourceDictionary::s_nAlive = 0;
+
+CKTPMarkupResourceDictionary::CKTPMarkupResourceDictionary() : m_map(10) {
+  m_map.InitHashTable(17);
+  ::InterlockedIncrement(&s_nAlive);
+}
 
 CKTPMarkupResourceDictionary::~CKTPMarkupResourceDictionary() {
+  ::InterlockedDecrement(&s_nAlive);
   for (POSITION pos = m_map.GetStartPosition(); pos;) {
     CKTPMarkupResourceKey key = {};
     CKTPMarkupObject* pValue = nullptr;
@@ -90,7 +96,7 @@ BOOL LookupResources(CKTPMarkupObject* pObject, CKTPMarkupObject* pKey, CKTPMark
 }  // namespace
 
 CKTPMarkupObject* KTPMarkupFindResource(CKTPMarkupObject* pObject, CKTPMarkupObject* pKey) {
-  if (pObject == nullptr || pKey == nullptr) return nullptr;
+  if (pObject == nullptr || pKey == nullptr || !CKTPMarkupResourceDictionary::AnyExists()) return nullptr;
   if (auto* pDictionary = static_cast<CKTPMarkupResourceDictionary*>(
           KTPMarkupDynamicCast(CKTPMarkupResourceDictionary::GetClassType(), pObject)))
     return pDictionary->Lookup(pKey);

@@ -41,7 +41,14 @@ class CKTPMarkupResourceDictionary : public CKTPMarkupObject {
   // TargetType). Load errors: no object or no key, and a key already used.
   void SetContentObject(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pContent) override;
 
+  // Whether a dictionary exists in the process (on any thread): without
+  // one no resource can be found, and a tree of thousands of elements
+  // without resources looks up a style for each of them through every
+  // ancestor when it loads.
+  static BOOL AnyExists() { return s_nAlive != 0; }
+
  private:
+  static volatile LONG s_nAlive;
   CMap<CKTPMarkupResourceKey, const CKTPMarkupResourceKey&, CKTPMarkupObject*, CKTPMarkupObject*> m_map;
 };
 

@@ -45,7 +45,7 @@ CKTPMarkupObject* ConvertEnum(CKTPMarkupObject* pObject, const CKeywordValue (&t
 // Whether the text ends in the two-letter unit, ignoring case.
 BOOL EndsWithUnit(const CKTPMarkupString* pText, const WCHAR (&szUnit)[3]) {
   const LPCWSTR p = pText->GetBuffer() + pText->GetLength() - 2;
-  return std::towlower(p[0]) == szUnit[0] && std::towlower(p[1]) == szUnit[1];
+  return KTPMarkupToLower(p[0]) == szUnit[0] && KTPMarkupToLower(p[1]) == szUnit[1];
 }
 }  // namespace
 

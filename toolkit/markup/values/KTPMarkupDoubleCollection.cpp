@@ -8,6 +8,7 @@
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/values/KTPMarkupConverters.h"
+#include "toolkit/markup/values/KTPMarkupNumber.h"
 
 IMPLEMENT_MARKUPCLASS(L"DoubleCollection", CKTPMarkupDoubleCollection, CKTPMarkupObject)
 
@@ -34,14 +35,14 @@ CKTPMarkupObject* CKTPMarkupDoubleCollection::ConvertFrom(CKTPMarkupBuilder*, CK
   CKTPMarkupAutoPtr<CKTPMarkupDoubleCollection> pResult(new CKTPMarkupDoubleCollection());
   LPCWSTR p = pText->GetBuffer();
   while (*p != L'\0') {
-    while (std::iswspace(*p)) ++p;
+    while (KTPMarkupIsSpace(*p)) ++p;
     if (*p == L'\0') return nullptr;
     // The scanner is given the number's own characters only: it may measure
     // the whole text it is handed, which over a long list would cost the
     // length of the text for every number. A number never spans white space
     // or a comma, so it reads the same.
     const WCHAR* pEnd = p;
-    while (*pEnd != L'\0' && *pEnd != L',' && !std::iswspace(*pEnd)) ++pEnd;
+    while (*pEnd != L'\0' && *pEnd != L',' && !KTPMarkupIsSpace(*pEnd)) ++pEnd;
     const std::wstring strNumber(p, pEnd);
     float fValue = 0.0f;
     int nRead = 0;

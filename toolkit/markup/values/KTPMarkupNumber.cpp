@@ -1,5 +1,6 @@
 #include "toolkit/markup/values/KTPMarkupNumber.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cwctype>
@@ -69,7 +70,7 @@ BOOL KTPMarkupParseDoubleWithDelimiter(LPCWSTR* ppText, double* pValue, WCHAR ch
 int KTPMarkupReadInt(LPCWSTR lpszText) {
   if (lpszText == nullptr) return 0;
   const WCHAR* p = lpszText;
-  while (std::iswspace(*p)) ++p;
+  while (KTPMarkupIsSpace(*p)) ++p;
   BOOL bNegative = FALSE;
   if (*p == L'-' || *p == L'+') bNegative = *p++ == L'-';
   // Accumulated as a negative number, whose range holds INT_MIN; once past
@@ -101,3 +102,25 @@ int KTPMarkupMulDivSaturated(int nValue, int nNumerator, int nDenominator) {
       nProduct >= 0 ? (nProduct + nHalf) / nDenominator : -((-nProduct + nHalf) / nDenominator);
   return KTPMarkupSaturateInt(nRounded);
 }
+
+namespace {
+struct CAsciiAnswers {
+  std::array<bool, 128> space;
+  std::array<WCHAR, 128> lower;
+};
+const CAsciiAnswers& AsciiAnswers() {
+  static const CAsciiAnswers answers = [] {
+    CAsciiAnswers asked = {};
+    for (WCHAR c = 0; c < 128; ++c) {
+      asked.space[c] = std::iswspace(c) != 0;
+      asked.lower[c] = static_cast<WCHAR>(std::towlower(c));
+    }
+    return asked;
+  }();
+  return answers;
+}
+}  // namespace
+
+BOOL KTPMarkupIsSpace(WCHAR c) { return c < 128 ? AsciiAnswers().space[c] : std::iswspace(c) != 0; }
+
+WCHAR KTPMarkupToLower(WCHAR c) { return c < 128 ? AsciiAnswers().lower[c] : static_cast<WCHAR>(std::towlower(c)); }

@@ -34,3 +34,10 @@ int KTPMarkupSaturateInt(double dValue);
 // but saturated where MulDiv would fail with -1. nDenominator must be
 // positive.
 int KTPMarkupMulDivSaturated(int nValue, int nNumerator, int nDenominator);
+
+// iswspace and towlower as the C library answers them, without a call into
+// the library for an ASCII character (its answers for those are asked once,
+// on first use): attribute texts are read a character at a time, and each
+// call into the library looks up the thread's locale first.
+BOOL KTPMarkupIsSpace(WCHAR c);
+WCHAR KTPMarkupToLower(WCHAR c);

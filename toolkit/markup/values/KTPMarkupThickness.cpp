@@ -68,7 +68,7 @@ namespace {
 // digits. FALSE (nothing converted) when no digit follows.
 BOOL ReadScanInt(LPCWSTR& p, int* pValue) {
   LPCWSTR q = p;
-  while (*q && std::iswspace(*q)) ++q;
+  while (*q && KTPMarkupIsSpace(*q)) ++q;
   BOOL bNegative = FALSE;
   if (*q == L'+' || *q == L'-') bNegative = *q++ == L'-';
   unsigned nBase = 10;
@@ -117,7 +117,7 @@ int ScanInts(LPCWSTR lpszText, LPCWSTR lpszFormat, int* pValues, int nMax) {
       ++nRead;
       ++f;
     } else if (*f == L' ') {
-      while (*p && std::iswspace(*p)) ++p;
+      while (*p && KTPMarkupIsSpace(*p)) ++p;
     } else {
       if (*p != *f) break;
       ++p;
@@ -130,8 +130,8 @@ enum class Unit { Pixel, Point, Inch, Centimetre, Millimetre };
 
 Unit UnitOf(LPCWSTR lpszText, int nLength) {
   if (nLength <= 2) return Unit::Pixel;
-  const WCHAR a = static_cast<WCHAR>(std::towlower(lpszText[nLength - 2]));
-  const WCHAR b = static_cast<WCHAR>(std::towlower(lpszText[nLength - 1]));
+  const WCHAR a = KTPMarkupToLower(lpszText[nLength - 2]);
+  const WCHAR b = KTPMarkupToLower(lpszText[nLength - 1]);
   if (a == L'p' && b == L't') return Unit::Point;
   if (a == L'i' && b == L'n') return Unit::Inch;
   if (a == L'c' && b == L'm') return Unit::Centimetre;
@@ -154,7 +154,9 @@ int ToPixels(int nValue, Unit unit) {
 BOOL KTPMarkupParseThickness(LPCWSTR lpszText, int nLength, int* pSides) {
   if (lpszText == nullptr || pSides == nullptr || nLength < 0) return FALSE;
   const Unit unit = UnitOf(lpszText, nLength);
-  if (wcschr(lpszText, L',') == nullptr) {
+  LPCWSTR lpszComma = lpszText;
+  while (*lpszComma && *lpszComma != L',') ++lpszComma;
+  if (!*lpszComma) {
     const int nValue = ToPixels(KTPMarkupReadInt(lpszText), unit);
     for (int i = 0; i < 4; ++i) pSides[i] = nValue;
     return TRUE;

@@ -6,14 +6,19 @@ IMPLEMENT_MARKUPCLASS(L"BTItem", CBuilderTestItem, CKTPMarkupFrameworkElement)
 IMPLEMENT_MARKUPCLASS(nullptr, CBuilderTestItems, CKTPMarkupCollection)
 IMPLEMENT_MARKUPCLASS(L"BTPanel", CBuilderTestPanel, CKTPMarkupFrameworkElement)
 
+CKTPMarkupDependencyProperty* CBuilderTestItem::m_pMarkProperty = nullptr;
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pLabelProperty = nullptr;
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pCountProperty = nullptr;
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pItemsProperty = nullptr;
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pSlotProperty = nullptr;
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pAnyProperty = nullptr;
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pItemProperty = nullptr;
+CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pMarkProperty = nullptr;
 
-void CBuilderTestItem::RegisterProperties() {}
+void CBuilderTestItem::RegisterProperties() {
+  m_pMarkProperty =
+      CKTPMarkupDependencyProperty::Register(L"Mark", CKTPMarkupInt::GetClassType(), CBuilderTestItem::GetClassType());
+}
 void CBuilderTestItems::RegisterProperties() {}
 
 void CBuilderTestPanel::RegisterProperties() {
@@ -24,6 +29,7 @@ void CBuilderTestPanel::RegisterProperties() {
   m_pSlotProperty = CKTPMarkupDependencyProperty::RegisterAttached(L"Slot", CKTPMarkupString::GetClassType(), pOwner);
   m_pAnyProperty = CKTPMarkupDependencyProperty::Register(L"Any", CKTPMarkupObject::GetClassType(), pOwner);
   m_pItemProperty = CKTPMarkupDependencyProperty::Register(L"Item", CBuilderTestItem::GetClassType(), pOwner);
+  m_pMarkProperty = CKTPMarkupDependencyProperty::Register(L"Mark", CKTPMarkupString::GetClassType(), pOwner);
 }
 
 void CBuilderTestPanel::Register() {

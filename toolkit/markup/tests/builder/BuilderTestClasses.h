@@ -16,6 +16,8 @@
 
 class CBuilderTestItem : public CKTPMarkupFrameworkElement {
   DECLARE_MARKUPCLASS(CBuilderTestItem)
+ public:
+  static CKTPMarkupDependencyProperty* m_pMarkProperty;  // an int, named as the panel's string
 };
 
 class CBuilderTestItems : public CKTPMarkupCollection {
@@ -48,6 +50,7 @@ class CBuilderTestPanel : public CKTPMarkupFrameworkElement {
   static CKTPMarkupDependencyProperty* m_pSlotProperty;   // attached, a string
   static CKTPMarkupDependencyProperty* m_pAnyProperty;    // any markup object
   static CKTPMarkupDependencyProperty* m_pItemProperty;   // a CBuilderTestItem: texts never convert
+  static CKTPMarkupDependencyProperty* m_pMarkProperty;   // a string, named as the item's int
 
  private:
   std::vector<CKTPMarkupObject*> m_children;

@@ -201,6 +201,33 @@ TEST_F(MarkupBuilder, NameWithAndWithoutPrefixIsTheSameProperty) {
   EXPECT_STREQ(prefixed.Panel()->GetName(), L"n");
 }
 
+// One attribute name is a property of each element's own type, however often
+// the load has met it on another type before or after.
+TEST_F(MarkupBuilder, AnAttributeNameIsResolvedOnTheTypeOfEachElement) {
+  Load load(L"<BTPanel Mark='7'><BTItem Mark='8'/><BTPanel Mark='9'/><BTItem Mark='10'/></BTPanel>");
+  ASSERT_NE(load.Panel(), nullptr) << load.Error();
+  EXPECT_EQ(BuilderTestText(load.Panel()->GetValue(CBuilderTestPanel::m_pMarkProperty)), L"7");
+  ASSERT_EQ(load.Panel()->GetLogicalChildrenCount(), 3);
+  const struct {
+    int nChild;
+    int nItemMark;  // -1: no int mark
+    const wchar_t* lpszPanelMark;
+  } rows[] = {{0, 8, L"(null)"}, {1, -1, L"9"}, {2, 10, L"(null)"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nChild);
+    CKTPMarkupObject* pChild = load.Panel()->GetLogicalChild(row.nChild);
+    auto* pInt = static_cast<CKTPMarkupInt*>(
+        KTPMarkupDynamicCast(CKTPMarkupInt::GetClassType(), pChild->GetValue(CBuilderTestItem::m_pMarkProperty)));
+    EXPECT_EQ(pInt ? pInt->GetValue() : -1, row.nItemMark);
+    EXPECT_EQ(BuilderTestText(pChild->GetValue(CBuilderTestPanel::m_pMarkProperty)), row.lpszPanelMark);
+  }
+
+  // A name the panel knows is unknown on the item that follows it.
+  Load unknown(L"<BTPanel Count='1'><BTItem Count='2'/></BTPanel>");
+  EXPECT_EQ(unknown.Root(), nullptr);
+  EXPECT_EQ(unknown.Error(), L"The property 'Count' does not exist in XML namespace");
+}
+
 TEST_F(MarkupBuilder, BracePairAtTheStartEscapesAPlainText) {
   const struct {
     const wchar_t* lpszValue;

@@ -3,6 +3,7 @@
 // notifications, and load errors.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
@@ -398,6 +399,54 @@ TEST(MarkupObjectPool, BlocksDoNotOverlapAndComeBackAcrossThreads) {
   EXPECT_EQ(freed.count(pAgain), 1u);
   KTPMarkupPoolFree(pAgain, 136);
   KTPMarkupPoolFree(nullptr, 136);
+}
+
+// Threads that take and give back blocks of one class at the same time never
+// hold the same block at once: each fills its blocks with its own mark and
+// finds the mark whole before giving them back, every second block to the
+// list through another thread's hands.
+TEST(MarkupObjectPool, ThreadsTakingAndGivingBackAtOnceNeverShareABlock) {
+  constexpr int kThreads = 4, kRounds = 3000, kBlocks = 24;
+  constexpr size_t cbBlock = 40;
+  std::atomic<int> nReady{0};
+  std::atomic<int> nOverwritten{0};
+  // What each thread hands over, freed by the next thread in its next round.
+  std::vector<std::atomic<BYTE*>> handed(kThreads * kBlocks);
+  for (auto& p : handed) p = nullptr;
+  auto run = [&](int nThread) {
+    nReady.fetch_add(1);
+    while (nReady.load() < kThreads) std::this_thread::yield();
+    BYTE* blocks[kBlocks];
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+      const BYTE mark = static_cast<BYTE>(nThread * 61 + nRound);
+      for (BYTE*& p : blocks) {
+        p = static_cast<BYTE*>(KTPMarkupPoolAllocate(cbBlock));
+        std::memset(p, mark, cbBlock);
+      }
+      for (int i = 0; i < kBlocks; ++i) {
+        for (size_t j = 0; j < cbBlock; ++j)
+          if (blocks[i][j] != mark) {
+            nOverwritten.fetch_add(1);
+            break;
+          }
+      }
+      const int nNext = (nThread + 1) % kThreads;
+      for (int i = 0; i < kBlocks; ++i) {
+        if (i % 2) {
+          KTPMarkupPoolFree(blocks[i], cbBlock);
+        } else if (BYTE* pOld = handed[nNext * kBlocks + i].exchange(blocks[i])) {
+          KTPMarkupPoolFree(pOld, cbBlock);
+        }
+        if (BYTE* pMine = handed[nThread * kBlocks + i].exchange(nullptr)) KTPMarkupPoolFree(pMine, cbBlock);
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) threads.emplace_back(run, i);
+  for (std::thread& thread : threads) thread.join();
+  for (auto& p : handed)
+    if (BYTE* pLeft = p.exchange(nullptr)) KTPMarkupPoolFree(pLeft, cbBlock);
+  EXPECT_EQ(nOverwritten.load(), 0);
 }
 
 }  // namespace

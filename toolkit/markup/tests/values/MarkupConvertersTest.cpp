@@ -390,3 +390,17 @@ TEST(MarkupNumbers, DelimitedNumbersAdvanceThePointer) {
   double dValue = 0;
   EXPECT_FALSE(KTPMarkupParseDoubleWithDelimiter(&pNull, &dValue, 0, FALSE));
 }
+
+// The attribute readers' blank and lower-case tests answer as the C library
+// does for every UTF-16 unit, those it answers from its table and the rest.
+TEST(MarkupNumbers, BlankAndLowerCaseAnswerAsTheLibraryForEveryUnit) {
+  int nSpaceDiffer = 0, nLowerDiffer = 0;
+  WCHAR firstSpace = 0, firstLower = 0;
+  for (unsigned n = 0; n <= 0xFFFF; ++n) {
+    const WCHAR c = static_cast<WCHAR>(n);
+    if ((KTPMarkupIsSpace(c) != FALSE) != (std::iswspace(c) != 0) && nSpaceDiffer++ == 0) firstSpace = c;
+    if (KTPMarkupToLower(c) != static_cast<WCHAR>(std::towlower(c)) && nLowerDiffer++ == 0) firstLower = c;
+  }
+  EXPECT_EQ(nSpaceDiffer, 0) << "first at U+" << std::hex << static_cast<unsigned>(firstSpace);
+  EXPECT_EQ(nLowerDiffer, 0) << "first at U+" << std::hex << static_cast<unsigned>(firstLower);
+}
