@@ -116,8 +116,10 @@ void ReadDirect(CArchive& ar, std::vector<Value>& values) {
   }
 }
 
-// The layout's values written to a memory file and read back directly.
-void WriteAndReadDirect(const std::vector<Value>& values, std::vector<Value>& readBack) {
+// The layout's values written to a memory file and read back directly, and
+// then whileOpen run while the written file is still there.
+template <typename WhileOpen>
+void WriteAndReadDirect(const std::vector<Value>& values, std::vector<Value>& readBack, WhileOpen whileOpen) {
   CMemFile file;
   {
     CArchive ar(&file, CArchive::store);
@@ -127,7 +129,12 @@ void WriteAndReadDirect(const std::vector<Value>& values, std::vector<Value>& re
   file.SeekToBegin();
   CArchive ar(&file, CArchive::load);
   ReadDirect(ar, readBack);
+  whileOpen();
   bench::keep(readBack.data());
+}
+
+void WriteAndReadDirect(const std::vector<Value>& values, std::vector<Value>& readBack) {
+  WriteAndReadDirect(values, readBack, [] {});
 }
 
 // The values the exchange writes for pOwner's layout, in order.
@@ -224,22 +231,14 @@ KESTRO_BENCH_FIGURE(commandbars_layout_floor_vs_direct) {
       [&] {
         // As the figure's work does: the objects are made while the written
         // file is still there, so that they take memory of their own too.
-        CMemFile file;
-        {
-          CArchive ar(&file, CArchive::store);
-          WriteDirect(ar, values);
-          ar.Close();
-        }
-        file.SeekToBegin();
-        CArchive ar(&file, CArchive::load);
-        ReadDirect(ar, readBack);
-        for (CRuntimeClass* pClass : made.bars) objects.push_back(static_cast<CCmdTarget*>(pClass->CreateObject()));
-        for (size_t i = 0; i < made.controls.size(); ++i) {
-          objects.push_back(static_cast<CCmdTarget*>(made.controls[i]->CreateObject()));
-          // A caption of its own, as each loaded control reads its own.
-          captions.emplace_back(static_cast<LPCWSTR>(made.captions[i]), made.captions[i].GetLength());
-        }
-        bench::keep(readBack.data());
+        WriteAndReadDirect(values, readBack, [&] {
+          for (CRuntimeClass* pClass : made.bars) objects.push_back(static_cast<CCmdTarget*>(pClass->CreateObject()));
+          for (size_t i = 0; i < made.controls.size(); ++i) {
+            objects.push_back(static_cast<CCmdTarget*>(made.controls[i]->CreateObject()));
+            // A caption of its own, as each loaded control reads its own.
+            captions.emplace_back(static_cast<LPCWSTR>(made.captions[i]), made.captions[i].GetLength());
+          }
+        });
       },
       [&] { WriteAndReadDirect(values, readBack); }, 7, release);
   release();

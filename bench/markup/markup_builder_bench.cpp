@@ -80,6 +80,50 @@ bench::Result ParseAgainstDomLoad(bool bRead, const char* lpszNote) {
   return result;
 }
 
+// The texts of one box, made before the timed runs.
+struct BoxTexts {
+  std::wstring name;
+  std::wstring width;
+  int nWidth;
+};
+
+// The DOM's load and the builder's reading of it, then the panel and its
+// boxes made by their types through a context, with what makePanel and
+// makeBox add for each, all released again in the timed run, against the
+// load alone.
+template <typename MakePanel, typename MakeBox>
+bench::Result LoadAndMakeAgainstDomLoad(MakePanel makePanel, MakeBox makeBox, const char* lpszNote) {
+  IStream* pStream = markup_bench::MarkupTextStream(ManyElements());
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  const CKTPMarkupType* pPanel = CKTPMarkupType::LookupTag(L"Panel");
+  const CKTPMarkupType* pBorder = CKTPMarkupType::LookupTag(L"Border");
+  std::vector<BoxTexts> boxes;
+  for (int i = 0; i < kElements - 1; ++i) boxes.push_back({BoxName(i), BoxWidth(i), BoxWidthValue(i)});
+  std::vector<CKTPMarkupObject*> made;
+  made.reserve(static_cast<size_t>(kElements) * 5);
+  bool bLoaded = pContext && pPanel && pBorder;
+  bench::Result result = bench::compare(
+      kElements,
+      [&] {
+        bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded;
+        if (!pContext || !pPanel || !pBorder) return;
+        made.push_back(pContext->CreateMarkupObject(pPanel));
+        makePanel(made);
+        for (const BoxTexts& box : boxes) {
+          made.push_back(pContext->CreateMarkupObject(pBorder));
+          makeBox(made, box);
+        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+          if (*it) (*it)->Release();
+        made.clear();
+      },
+      [&] { bLoaded = markup_bench::LoadWithDom(pStream) && bLoaded; });
+  KTPMarkupReleaseContext(pContext, TRUE);
+  if (pStream) pStream->Release();
+  result.note = std::string(lpszNote) + (bLoaded ? "loaded" : "A LOAD FAILED");
+  return result;
+}
+
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_builder_parse) {
@@ -112,80 +156,31 @@ KESTRO_BENCH_FIGURE(markup_builder_parse_vs_dom_read) {
 KESTRO_BENCH_FIGURE(markup_builder_objects_floor) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
-  IStream* pStream = markup_bench::MarkupTextStream(ManyElements());
-  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
-  const CKTPMarkupType* pPanel = CKTPMarkupType::LookupTag(L"Panel");
-  const CKTPMarkupType* pBorder = CKTPMarkupType::LookupTag(L"Border");
-  std::vector<std::wstring> names, widths;
-  for (int i = 0; i < kElements - 1; ++i) {
-    names.push_back(BoxName(i));
-    widths.push_back(BoxWidth(i));
-  }
-  std::vector<CKTPMarkupObject*> made;
-  made.reserve(static_cast<size_t>(kElements) * 5);
-  bool bLoaded = pContext && pPanel && pBorder;
-  bench::Result result = bench::compare(
-      kElements,
-      [&] {
-        bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded;
-        if (!pContext || !pPanel || !pBorder) return;
-        made.push_back(pContext->CreateMarkupObject(pPanel));
-        made.push_back(CKTPMarkupString::CreateValue(L"White"));
-        for (int i = 0; i < kElements - 1; ++i) {
-          made.push_back(pContext->CreateMarkupObject(pBorder));
-          made.push_back(CKTPMarkupString::CreateValue(names[i].c_str(), static_cast<int>(names[i].size())));
-          made.push_back(CKTPMarkupString::CreateValue(L"1,2,3,4", 7));
-          made.push_back(CKTPMarkupString::CreateValue(widths[i].c_str(), static_cast<int>(widths[i].size())));
-          made.push_back(CKTPMarkupString::CreateValue(L"#FF2F6FBA", 9));
-        }
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-          if (*it) (*it)->Release();
-        made.clear();
+  return LoadAndMakeAgainstDomLoad(
+      [](std::vector<CKTPMarkupObject*>& made) { made.push_back(CKTPMarkupString::CreateValue(L"White")); },
+      [](std::vector<CKTPMarkupObject*>& made, const BoxTexts& box) {
+        made.push_back(CKTPMarkupString::CreateValue(box.name.c_str(), static_cast<int>(box.name.size())));
+        made.push_back(CKTPMarkupString::CreateValue(L"1,2,3,4", 7));
+        made.push_back(CKTPMarkupString::CreateValue(box.width.c_str(), static_cast<int>(box.width.size())));
+        made.push_back(CKTPMarkupString::CreateValue(L"#FF2F6FBA", 9));
       },
-      [&] { bLoaded = markup_bench::LoadWithDom(pStream) && bLoaded; });
-  KTPMarkupReleaseContext(pContext, TRUE);
-  if (pStream) pStream->Release();
-  result.note = std::string("the DOM's load, the builder's reading and the objects it makes before converting / the "
-                            "load alone: a floor under the parse figure; ") +
-                (bLoaded ? "loaded" : "A LOAD FAILED");
-  return result;
+      "the DOM's load, the builder's reading and the objects it makes before converting / the load alone: a floor "
+      "under the parse figure; ");
 }
 
 KESTRO_BENCH_FIGURE(markup_builder_values_floor) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
-  IStream* pStream = markup_bench::MarkupTextStream(ManyElements());
-  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
-  const CKTPMarkupType* pPanel = CKTPMarkupType::LookupTag(L"Panel");
-  const CKTPMarkupType* pBorder = CKTPMarkupType::LookupTag(L"Border");
-  std::vector<std::wstring> names;
-  for (int i = 0; i < kElements - 1; ++i) names.push_back(BoxName(i));
-  std::vector<CKTPMarkupObject*> made;
-  made.reserve(static_cast<size_t>(kElements) * 5);
-  bool bLoaded = pContext && pPanel && pBorder;
-  bench::Result result = bench::compare(
-      kElements,
-      [&] {
-        bLoaded = markup_bench::LoadWithDom(pStream, true) && bLoaded;
-        if (!pContext || !pPanel || !pBorder) return;
-        made.push_back(pContext->CreateMarkupObject(pPanel));
+  return LoadAndMakeAgainstDomLoad(
+      [](std::vector<CKTPMarkupObject*>& made) {
         made.push_back(new CKTPMarkupSolidColorBrush(RGB(0xFF, 0xFF, 0xFF)));
-        for (int i = 0; i < kElements - 1; ++i) {
-          made.push_back(pContext->CreateMarkupObject(pBorder));
-          made.push_back(CKTPMarkupString::CreateValue(names[i].c_str(), static_cast<int>(names[i].size())));
-          made.push_back(new CKTPMarkupThickness(1, 2, 3, 4));
-          made.push_back(new CKTPMarkupInt(BoxWidthValue(i)));
-          made.push_back(new CKTPMarkupSolidColorBrush(0xFF, RGB(0x2F, 0x6F, 0xBA)));
-        }
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-          if (*it) (*it)->Release();
-        made.clear();
       },
-      [&] { bLoaded = markup_bench::LoadWithDom(pStream) && bLoaded; });
-  KTPMarkupReleaseContext(pContext, TRUE);
-  if (pStream) pStream->Release();
-  result.note = std::string("the DOM's load, the builder's reading, the elements and the values the tree holds / the "
-                            "load alone: a floor under the parse figure; ") +
-                (bLoaded ? "loaded" : "A LOAD FAILED");
-  return result;
+      [](std::vector<CKTPMarkupObject*>& made, const BoxTexts& box) {
+        made.push_back(CKTPMarkupString::CreateValue(box.name.c_str(), static_cast<int>(box.name.size())));
+        made.push_back(new CKTPMarkupThickness(1, 2, 3, 4));
+        made.push_back(new CKTPMarkupInt(box.nWidth));
+        made.push_back(new CKTPMarkupSolidColorBrush(0xFF, RGB(0x2F, 0x6F, 0xBA)));
+      },
+      "the DOM's load, the builder's reading, the elements and the values the tree holds / the load alone: a floor "
+      "under the parse figure; ");
 }
