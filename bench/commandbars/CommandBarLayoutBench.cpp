@@ -165,6 +165,19 @@ struct MadeByLoad {
   }
 };
 
+// pOwner's layout saved to a memory file and read back into layout.
+void SaveAndRead(CKTPCommandBars* pOwner, CKTPCommandBarsLayout& layout) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    CKTPCommandBarsLayout::SaveLayout(pOwner, ar);
+    ar.Close();
+  }
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load);
+  layout.Read(pOwner, ar);
+}
+
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
@@ -176,15 +189,7 @@ KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
   bench::Result result = bench::compare(
       static_cast<double>(values.size()),
       [&] {
-        CMemFile file;
-        {
-          CArchive ar(&file, CArchive::store);
-          CKTPCommandBarsLayout::SaveLayout(pOwner, ar);
-          ar.Close();
-        }
-        file.SeekToBegin();
-        CArchive ar(&file, CArchive::load);
-        layout.Read(pOwner, ar);
+        SaveAndRead(pOwner, layout);
         bench::keep(&layout);
       },
       [&] { WriteAndReadDirect(values, readBack); }, 7, [&] { layout.Clear(); });
@@ -195,7 +200,6 @@ KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
   return result;
 }
 
-
 KESTRO_BENCH_FIGURE(commandbars_layout_floor_vs_direct) {
   StartLayoutBench();
   CKTPCommandBars* pOwner = MakeOwner();
@@ -204,16 +208,8 @@ KESTRO_BENCH_FIGURE(commandbars_layout_floor_vs_direct) {
   // What the load makes, read off a load of the layout.
   MadeByLoad made;
   {
-    CMemFile file;
-    {
-      CArchive ar(&file, CArchive::store);
-      CKTPCommandBarsLayout::SaveLayout(pOwner, ar);
-      ar.Close();
-    }
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
     CKTPCommandBarsLayout layout;
-    layout.Read(pOwner, ar);
+    SaveAndRead(pOwner, layout);
     for (int i = 0; i < layout.GetToolBarCount(); ++i) made.AddBar(layout.GetToolBar(i));
     for (int i = 0; i < layout.GetPopupBarCount(); ++i) made.AddBar(layout.GetPopupBar(i));
   }
