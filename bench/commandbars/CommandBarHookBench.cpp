@@ -181,26 +181,36 @@ LRESULT CALLBACK ManagerFloorProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
   return lResult;
 }
 
-}  // namespace
-
-KESTRO_BENCH_FIGURE(commandbars_hook_manager_floor_vs_plain) {
-  ManagerFloor floor;
-  g_pManagerFloor = &floor;
-  PassingClient clients[3];
+// 2,000 plain windows subclassed with pfnProc, each window's previous
+// procedure handed to keep(hWnd, pfnPrevious): a message to the one in the
+// middle against the same message to a window left alone.
+template <typename Keep>
+bench::Result SubclassedAmong2000(WNDPROC pfnProc, Keep keep) {
   std::vector<HWND> windows;
   for (int i = 0; i < 2000; ++i) {
     const HWND hWnd = CreatePlainWindow();
     windows.push_back(hWnd);
-    ManagerFloor::Entry& entry = floor.Add(hWnd);
-    for (int j = 0; j < 3; ++j) entry.clients[j] = &clients[j];
-    entry.pfnPrevious = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ManagerFloorProc)));
+    keep(hWnd, reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnProc))));
   }
   const HWND hPlain = CreatePlainWindow();
   bench::Result result =
       bench::compare(kMessages, [&] { SendMany(windows[windows.size() / 2]); }, [&] { SendMany(hPlain); }, 9);
   ::DestroyWindow(hPlain);
   for (HWND hWnd : windows) ::DestroyWindow(hWnd);
+  return result;
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(commandbars_hook_manager_floor_vs_plain) {
+  ManagerFloor floor;
+  g_pManagerFloor = &floor;
+  PassingClient clients[3];
+  bench::Result result = SubclassedAmong2000(&ManagerFloorProc, [&](HWND hWnd, WNDPROC pfnPrevious) {
+    ManagerFloor::Entry& entry = floor.Add(hWnd);
+    for (int j = 0; j < 3; ++j) entry.clients[j] = &clients[j];
+    entry.pfnPrevious = pfnPrevious;
+  });
   g_pManagerFloor = nullptr;
   result.note =
       "the least a manager does per message: the message recorded, the window found among 2,000 under a "
@@ -212,18 +222,8 @@ KESTRO_BENCH_FIGURE(commandbars_hook_manager_floor_vs_plain) {
 KESTRO_BENCH_FIGURE(commandbars_hook_locked_lookup_floor_vs_plain) {
   LockedLookup lookup;
   g_pLockedLookup = &lookup;
-  std::vector<HWND> windows;
-  for (int i = 0; i < 2000; ++i) {
-    const HWND hWnd = CreatePlainWindow();
-    windows.push_back(hWnd);
-    lookup.previous.emplace(hWnd, reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-                                      hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LockedLookupProc))));
-  }
-  const HWND hPlain = CreatePlainWindow();
-  bench::Result result =
-      bench::compare(kMessages, [&] { SendMany(windows[windows.size() / 2]); }, [&] { SendMany(hPlain); }, 9);
-  ::DestroyWindow(hPlain);
-  for (HWND hWnd : windows) ::DestroyWindow(hWnd);
+  bench::Result result = SubclassedAmong2000(
+      &LockedLookupProc, [&](HWND hWnd, WNDPROC pfnPrevious) { lookup.previous.emplace(hWnd, pfnPrevious); });
   g_pLockedLookup = nullptr;
   result.note =
       "a subclasser that finds its window among 2,000 in a hash map under the system's shared slim lock / "

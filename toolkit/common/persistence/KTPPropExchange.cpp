@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit/common/persistence/KTPPropExchangeArchive.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 IMPLEMENT_DYNAMIC(CKTPPropExchange, CKTPCmdTarget)
@@ -236,56 +237,11 @@ DWORD CKTPPropExchangeEnumerator::GetCount() const { return m_nCount > 0x7FFFFFF
 // ---- the typed front end ------------------------------------------------------
 
 namespace {
-// The plain archive form's bytes for a value, as its ExchangeProp has them
-// (KTPPropExchangeArchive.cpp): a long and a BOOL in four bytes, a SIZE and
-// a RECT field by field, read whole before the variable changes, a string
-// with its length.
-void ExchangePlain(CArchive& ar, BOOL bLoading, long& lValue) {
-  if (bLoading)
-    ar >> lValue;
-  else
-    ar << lValue;
-}
-
-void ExchangePlain(CArchive& ar, BOOL bLoading, BOOL& bValue) {
-  if (bLoading)
-    ar >> bValue;
-  else
-    ar << static_cast<LONG>(bValue);
-}
-
-void ExchangePlain(CArchive& ar, BOOL bLoading, SIZE& szValue) {
-  if (!bLoading) {
-    ar << szValue.cx << szValue.cy;
-    return;
-  }
-  SIZE sz = {};
-  ar >> sz.cx >> sz.cy;
-  szValue = sz;
-}
-
-void ExchangePlain(CArchive& ar, BOOL bLoading, RECT& rcValue) {
-  if (!bLoading) {
-    ar << rcValue.left << rcValue.top << rcValue.right << rcValue.bottom;
-    return;
-  }
-  RECT rc = {};
-  ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
-  rcValue = rc;
-}
-
-void ExchangePlain(CArchive& ar, BOOL bLoading, CString& strValue) {
-  if (bLoading)
-    ar >> strValue;
-  else
-    ar << strValue;
-}
-
 // Straight to the plain archive form's archive, else through ExchangeProp.
 template <class T, class D>
 BOOL ExchangeValue(CKTPPropExchange* pPX, LPCWSTR pszPropName, VARTYPE vt, T& value, const D* pDefault) {
   if (CArchive* pArchive = pPX->GetPlainArchive()) {
-    ExchangePlain(*pArchive, pPX->IsLoading(), value);
+    KTPArchiveExchangeValue(*pArchive, pPX->IsLoading(), value);
     return TRUE;
   }
   return pPX->ExchangeProp(pszPropName, vt, &value, pDefault);

@@ -60,7 +60,7 @@ void ReadProp(CArchive& ar, VARTYPE vtProp, void* pvProp) {
       ar >> *static_cast<short*>(pvProp);
       break;
     case VT_I4:
-      ar >> *static_cast<LONG*>(pvProp);
+      KTPArchiveExchangeValue(ar, TRUE, *static_cast<long*>(pvProp));
       break;
     case VT_R4:
       ar >> *static_cast<float*>(pvProp);
@@ -81,7 +81,7 @@ void ReadProp(CArchive& ar, VARTYPE vtProp, void* pvProp) {
       ar >> *static_cast<COleDateTime*>(pvProp);
       break;
     case VT_BOOL:
-      ar >> *static_cast<BOOL*>(pvProp);
+      KTPArchiveExchangeValue(ar, TRUE, *static_cast<BOOL*>(pvProp));
       break;
     case VT_VARIANT:
       ar >> *static_cast<COleVariant*>(pvProp);
@@ -90,32 +90,26 @@ void ReadProp(CArchive& ar, VARTYPE vtProp, void* pvProp) {
       ar >> *static_cast<BYTE*>(pvProp);
       break;
     case VT_KTP_STRING:
-      ar >> *static_cast<CString*>(pvProp);
+      KTPArchiveExchangeValue(ar, TRUE, *static_cast<CString*>(pvProp));
       break;
-    case VT_KTP_RECT: {
-      RECT rc = {};
-      ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
-      *static_cast<RECT*>(pvProp) = rc;
+    case VT_KTP_RECT:
+      KTPArchiveExchangeValue(ar, TRUE, *static_cast<RECT*>(pvProp));
       break;
-    }
-    case VT_KTP_SIZE: {
-      SIZE sz = {};
-      ar >> sz.cx >> sz.cy;
-      *static_cast<SIZE*>(pvProp) = sz;
+    case VT_KTP_SIZE:
+      KTPArchiveExchangeValue(ar, TRUE, *static_cast<SIZE*>(pvProp));
       break;
-    }
     default:
       break;
   }
 }
 
-void WriteProp(CArchive& ar, VARTYPE vtProp, const void* pvProp) {
+void WriteProp(CArchive& ar, VARTYPE vtProp, void* pvProp) {
   switch (vtProp) {
     case VT_I2:
       ar << *static_cast<const short*>(pvProp);
       break;
     case VT_I4:
-      ar << *static_cast<const LONG*>(pvProp);
+      KTPArchiveExchangeValue(ar, FALSE, *static_cast<long*>(pvProp));
       break;
     case VT_R4:
       ar << *static_cast<const float*>(pvProp);
@@ -132,7 +126,7 @@ void WriteProp(CArchive& ar, VARTYPE vtProp, const void* pvProp) {
       ar << *static_cast<const COleDateTime*>(pvProp);
       break;
     case VT_BOOL:
-      ar << static_cast<LONG>(*static_cast<const BOOL*>(pvProp));
+      KTPArchiveExchangeValue(ar, FALSE, *static_cast<BOOL*>(pvProp));
       break;
     case VT_VARIANT:
       ar << *static_cast<const COleVariant*>(pvProp);
@@ -141,18 +135,14 @@ void WriteProp(CArchive& ar, VARTYPE vtProp, const void* pvProp) {
       ar << *static_cast<const BYTE*>(pvProp);
       break;
     case VT_KTP_STRING:
-      ar << *static_cast<const CString*>(pvProp);
+      KTPArchiveExchangeValue(ar, FALSE, *static_cast<CString*>(pvProp));
       break;
-    case VT_KTP_RECT: {
-      const RECT& rc = *static_cast<const RECT*>(pvProp);
-      ar << rc.left << rc.top << rc.right << rc.bottom;
+    case VT_KTP_RECT:
+      KTPArchiveExchangeValue(ar, FALSE, *static_cast<RECT*>(pvProp));
       break;
-    }
-    case VT_KTP_SIZE: {
-      const SIZE& sz = *static_cast<const SIZE*>(pvProp);
-      ar << sz.cx << sz.cy;
+    case VT_KTP_SIZE:
+      KTPArchiveExchangeValue(ar, FALSE, *static_cast<SIZE*>(pvProp));
       break;
-    }
     default:
       break;
   }

@@ -20,6 +20,52 @@
 
 #include "toolkit/common/persistence/KTPPropExchange.h"
 
+// The archive form's bytes of the typed values, read or written: its
+// ExchangeProp, and the PX_ functions that go straight to a plain archive
+// form's archive, both exchange them through these. A BOOL is written as a
+// long; a SIZE and a RECT field by field, read whole before the value
+// changes; a string with its length.
+inline void KTPArchiveExchangeValue(CArchive& ar, BOOL bLoading, long& lValue) {
+  if (bLoading)
+    ar >> lValue;
+  else
+    ar << lValue;
+}
+
+inline void KTPArchiveExchangeValue(CArchive& ar, BOOL bLoading, BOOL& bValue) {
+  if (bLoading)
+    ar >> bValue;
+  else
+    ar << static_cast<LONG>(bValue);
+}
+
+inline void KTPArchiveExchangeValue(CArchive& ar, BOOL bLoading, SIZE& szValue) {
+  if (!bLoading) {
+    ar << szValue.cx << szValue.cy;
+    return;
+  }
+  SIZE sz = {};
+  ar >> sz.cx >> sz.cy;
+  szValue = sz;
+}
+
+inline void KTPArchiveExchangeValue(CArchive& ar, BOOL bLoading, RECT& rcValue) {
+  if (!bLoading) {
+    ar << rcValue.left << rcValue.top << rcValue.right << rcValue.bottom;
+    return;
+  }
+  RECT rc = {};
+  ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
+  rcValue = rc;
+}
+
+inline void KTPArchiveExchangeValue(CArchive& ar, BOOL bLoading, CString& strValue) {
+  if (bLoading)
+    ar >> strValue;
+  else
+    ar << strValue;
+}
+
 class CKTPPropExchangeArchive : public CKTPPropExchange {
   DECLARE_DYNAMIC(CKTPPropExchangeArchive)
  public:
