@@ -7,8 +7,6 @@
 
 #include <comdef.h>
 
-#include <array>
-#include <cwctype>
 #include <string>
 
 #include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
@@ -22,6 +20,7 @@
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
+#include "toolkit/markup/values/KTPMarkupNumber.h"
 
 namespace {
 
@@ -99,17 +98,8 @@ class CDomValue {
 };
 
 // Characters from 128 up (the no-break space among them) are never blank:
-// markup writes them on purpose. The C library's answer for each ASCII
-// character is asked once: the text between elements is read a character
-// at a time, and each call into the library looks up the thread's locale.
-bool IsBlank(wchar_t c) {
-  static const std::array<bool, 128> kBlank = [] {
-    std::array<bool, 128> blank = {};
-    for (wchar_t i = 0; i < 128; ++i) blank[i] = iswspace(i) != 0;
-    return blank;
-  }();
-  return c < 128 && kBlank[c];
-}
+// markup writes them on purpose.
+bool IsBlank(wchar_t c) { return c < 128 && KTPMarkupIsSpace(c); }
 
 // Whether two texts are equal up to their ends, compared here rather than
 // in the C library: every attribute name of a load is compared with a few

@@ -17,24 +17,12 @@ template <int nWidth, bool bBigEndian>
 class CFixedReading : public CKTPMarkupUnitReading {
  public:
   CFixedReading(const BYTE* pBytes, SIZE_T cbSize)
-      : CKTPMarkupUnitReading(pBytes, cbSize, nWidth, bBigEndian), m_pBytes(pBytes), m_nCount(Count()) {}
+      : CKTPMarkupUnitReading(pBytes, cbSize, nWidth, bBigEndian) {}
 
   std::uint32_t At(SIZE_T i) const {
     if (i >= m_nCount) return 0;
-    const BYTE* p = m_pBytes + i * nWidth;
-    if constexpr (nWidth == 1) {
-      return p[0];
-    } else if constexpr (nWidth == 2) {
-      return bBigEndian ? (std::uint32_t{p[0]} << 8 | p[1]) : (std::uint32_t{p[1]} << 8 | p[0]);
-    } else {
-      return bBigEndian ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
-                        : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
-    }
+    return Unit(m_pBytes + i * nWidth, nWidth, bBigEndian);
   }
-
- private:
-  const BYTE* m_pBytes;
-  SIZE_T m_nCount;
 };
 
 bool IsTagSpace(std::uint32_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }

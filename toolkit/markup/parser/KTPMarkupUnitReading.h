@@ -24,16 +24,21 @@ class CKTPMarkupUnitReading {
   // look for).
   std::uint32_t At(SIZE_T i) const {
     if (i >= m_nCount) return 0;
-    // Each width spelt out: the checks read every unit of the markup, some
-    // megabytes, and a loop over the bytes of each cost more than the scan.
-    const BYTE* p = m_pBytes + i * m_nWidth;
-    switch (m_nWidth) {
+    return Unit(m_pBytes + i * m_nWidth, m_nWidth, m_bBigEndian);
+  }
+
+  // The unit whose bytes begin at p. Each width spelt out: the checks read
+  // every unit of the markup, some megabytes, and a loop over the bytes of
+  // each cost more than the scan; a reading that knows its width and byte
+  // order when compiled passes them as constants.
+  static std::uint32_t Unit(const BYTE* p, int nWidth, bool bBigEndian) {
+    switch (nWidth) {
       case 1:
         return p[0];
       case 2:
-        return m_bBigEndian ? (std::uint32_t{p[0]} << 8 | p[1]) : (std::uint32_t{p[1]} << 8 | p[0]);
+        return bBigEndian ? (std::uint32_t{p[0]} << 8 | p[1]) : (std::uint32_t{p[1]} << 8 | p[0]);
       default:
-        return m_bBigEndian
+        return bBigEndian
                    ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
                    : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
     }
@@ -63,9 +68,11 @@ class CKTPMarkupUnitReading {
 
   static std::uint32_t Lower(std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
- private:
+ protected:
   const BYTE* m_pBytes;
   SIZE_T m_nCount;
+
+ private:
   int m_nWidth;
   bool m_bBigEndian;
 };
