@@ -221,6 +221,7 @@ void shootInstallFailures(Gallery& gallery) {
       {7, L"Setup alert: unpacking a package failed"},           {8, L"Setup alert: prerequisites failed"},
       {9, L"Setup alert: removing the previous version failed"}, {10, L"Setup alert: automatic start failed"},
       {1, L"Setup alert: install failed (any other error)"},
+      {11, L"Setup alert: install failed unexpectedly (a step ran out of memory)"},
   };
   for (const ErrorKind& error : errors) {
     installFailure(gallery, L"alert_install_error_" + std::to_wstring(error.kind), error.description,
