@@ -47,14 +47,51 @@ target_link_libraries(kestro_png PUBLIC kestro::zlib)
 kestro_third_party(kestro_png)
 add_library(kestro::png ALIAS kestro_png)
 
-# nanosvg: header-only. Our one translation unit compiles its implementation
-# (and counts the parser's gradient look-ups as it makes them); the headers
-# stay as Debian ships them, and their warnings are not ours to fix.
+# nanosvg: header-only, with our bounds on what a hostile document may cost
+# its parser and its rasteriser. The patches in cmake/patches/nanosvg (each
+# saying what it bounds and why, applied in the order of their series) are
+# applied to a copy of Debian's headers in the build tree; the fetched
+# source stays as it is. Our one translation unit compiles the
+# implementation; the headers' warnings are not ours to fix.
+set(_nanosvg_src "${KESTRO_SRC}/wxwidgets3.2.tree/3rdparty/nanosvg/src")
+set(_nanosvg_patches "${PROJECT_SOURCE_DIR}/cmake/patches/nanosvg")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${_nanosvg_patches}/series" "${_nanosvg_src}/nanosvg.h" "${_nanosvg_src}/nanosvgrast.h")
+find_program(KESTRO_PATCH patch REQUIRED)
+# Debian's headers with the patches named applied in order, in DEST. Only
+# headers that changed are replaced, so that a configure run alone rebuilds
+# nothing.
+function(kestro_patch_nanosvg dest)
+  set(work "${dest}-patching")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}" "${dest}")
+  file(COPY "${_nanosvg_src}/nanosvg.h" "${_nanosvg_src}/nanosvgrast.h" DESTINATION "${work}")
+  foreach(patch IN LISTS ARGN)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_nanosvg_patches}/${patch}")
+    execute_process(COMMAND "${KESTRO_PATCH}" -p1 --batch --forward --no-backup-if-mismatch -i "${_nanosvg_patches}/${patch}"
+                    WORKING_DIRECTORY "${work}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "nanosvg: ${patch} does not apply to ${_nanosvg_src}:\n${output}")
+    endif()
+  endforeach()
+  foreach(header nanosvg.h nanosvgrast.h)
+    file(COPY_FILE "${work}/${header}" "${dest}/${header}" ONLY_IF_DIFFERENT)
+  endforeach()
+  file(REMOVE_RECURSE "${work}")
+endfunction()
+file(STRINGS "${_nanosvg_patches}/series" _nanosvg_series)
+set(_nanosvg "${CMAKE_BINARY_DIR}/third_party/nanosvg")
+kestro_patch_nanosvg("${_nanosvg}" ${_nanosvg_series})
 add_library(kestro_nanosvg STATIC "${PROJECT_SOURCE_DIR}/toolkit/common/images/KTPSvgParser.c")
-target_include_directories(kestro_nanosvg SYSTEM PUBLIC "${KESTRO_SRC}/wxwidgets3.2.tree/3rdparty/nanosvg/src")
+target_include_directories(kestro_nanosvg SYSTEM PUBLIC "${_nanosvg}")
 target_include_directories(kestro_nanosvg PRIVATE "${PROJECT_SOURCE_DIR}")
 set_target_properties(kestro_nanosvg PROPERTIES FOLDER third_party)
 add_library(kestro::nanosvg ALIAS kestro_nanosvg)
+# For the tests that hold the bounded rasteriser to drawing sound documents
+# as Debian's draws them: Debian's headers with only the mend of the last
+# dash's joins, which read what an earlier dash left behind.
+set(KESTRO_NANOSVG_REFERENCE "${CMAKE_BINARY_DIR}/third_party/nanosvg-reference")
+kestro_patch_nanosvg("${KESTRO_NANOSVG_REFERENCE}" 0010-last-dash-joins.patch)
 
 # Boost 1.81: merged headers, and Filesystem compiled from its sources.
 add_library(kestro_boost INTERFACE)

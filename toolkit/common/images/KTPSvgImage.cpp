@@ -10,8 +10,8 @@
 #include <nanosvgrast.h>
 
 #include "platform/parallel/ParallelFor.h"
+#include "toolkit/common/core/KTPTrace.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
-#include "toolkit/common/images/KTPSvgParser.h"
 
 namespace {
 
@@ -76,9 +76,9 @@ bool UsableNumbers(NSVGimage* pImage) {
   return true;
 }
 
-// The parser reads a paint's id up to its ')' or 63 characters, on past the
-// end of the value, and of the text when its last tag ends inside the id:
-// every text it is given is a copy of ours followed by that many NULs.
+// The parser changes the text it reads, so it reads a copy of ours, ended
+// by NULs: one ends the text, the rest are room to spare should a read run
+// on past it (the parser's reads of paint ids once did).
 constexpr size_t kParserOverread = 64;
 
 char* CopyForParser(const char* pText, size_t cbText) {
@@ -87,6 +87,22 @@ char* CopyForParser(const char* pText, size_t cbText) {
   std::memcpy(pCopy, pText, cbText);
   std::memset(pCopy + cbText, 0, kParserOverread);
   return pCopy;
+}
+
+// The rasteriser's way of ending a draw, as the draw limit it passed.
+KTPSvgLimit DrawLimitOf(int nResult) {
+  switch (nResult) {
+    case NSVG_RASTER_TOO_MANY_PIECES: return ktpSvgDrawTooManyPieces;
+    case NSVG_RASTER_TOO_MANY_DASHES: return ktpSvgDrawTooManyDashes;
+    case NSVG_RASTER_TOO_MANY_EDGES: return ktpSvgDrawTooManyEdges;
+    case NSVG_RASTER_TOO_MANY_SCAN_STEPS: return ktpSvgDrawTooManyScanSteps;
+    case NSVG_RASTER_TOO_MANY_PIXELS: return ktpSvgDrawTooManyPixels;
+    case NSVG_RASTER_OUT_OF_MEMORY: return ktpSvgDrawTooMuchMemory;
+    case NSVG_RASTER_DASHES_TOO_FINE: return ktpSvgDrawDashesTooFine;
+    // Numbers that are not finite at the draw's scale: the scale bound keeps
+    // them so, and this names the bound.
+    default: return ktpSvgDrawScaleTooLarge;
+  }
 }
 
 bool UsableExtent(float extent) {
@@ -183,6 +199,9 @@ void CKTPSvgImage::Reset() {
   m_bAlphaOutput = FALSE;
   m_nWidth = 0;
   m_nHeight = 0;
+  m_nRefusedWidth = 0;
+  m_nRefusedHeight = 0;
+  m_drawWork = KTPSvgDrawWork();
 }
 
 BOOL CKTPSvgImage::RefuseSize(ULONGLONG cbText) {
@@ -240,9 +259,9 @@ BOOL CKTPSvgImage::ParseChecked(char* lpszText, int nUnit) {
     Reset();
     return FALSE;
   }
-  unsigned long long nComparisons = 0;
-  NSVGimage* pImage = KTPParseSvg(lpszText, UnitText(nUnit), 96.0f, kKTPSvgMaxGradientLookups, &nComparisons);
-  if (nComparisons > kKTPSvgMaxGradientLookups) {
+  NSVGparseBounds bounds{kKTPSvgMaxGradientLookups, 0};
+  NSVGimage* pImage = nsvgParseBounded(lpszText, UnitText(nUnit), 96.0f, &bounds);
+  if (bounds.lookups > bounds.maxLookups) {
     // A limit the text passed, found while parsing: refused as those found
     // before it are, keeping what the object held.
     if (pImage) nsvgDelete(pImage);
@@ -275,14 +294,34 @@ void CKTPSvgImage::SetSize(int nWidth, int nHeight) {
   DropRaster();
 }
 
+BOOL CKTPSvgImage::RefuseDraw(KTPSvgLimit nLimit) {
+  m_nRefusal = nLimit;
+  m_nRefusedWidth = m_nWidth;
+  m_nRefusedHeight = m_nHeight;
+  KTPTrace(L"An SVG document was not drawn at %d x %d pixels: %ls", m_nWidth, m_nHeight,
+           static_cast<LPCWSTR>(KTPSvgLimitText(nLimit)));
+  // What a refused draw grew, it gives back: the pixels and the
+  // rasteriser's arrays.
+  DropRaster();
+  if (m_pRasterizer) nsvgDeleteRasterizer(m_pRasterizer);
+  m_pRasterizer = nullptr;
+  return FALSE;
+}
+
 BOOL CKTPSvgImage::Rasterize() {
   // A size change frees the pixels, so a buffer still held has the current
   // size and is drawn over again.
   m_bitmap.DeleteObject();
   m_bRasterized = FALSE;
   if (!m_bLoaded || m_nWidth <= 0 || m_nHeight <= 0) return FALSE;
+  // Refused at this size already: painting again costs nothing.
+  if (m_nWidth == m_nRefusedWidth && m_nHeight == m_nRefusedHeight) return FALSE;
   const ULONGLONG nBytes = static_cast<ULONGLONG>(m_nWidth) * m_nHeight * 4;
-  if (nBytes > kMaxRasterBytes) return FALSE;
+  if (nBytes > kMaxRasterBytes || m_nWidth > kMaxRasterSide || m_nHeight > kMaxRasterSide) return FALSE;
+  m_drawWork = KTPSvgDrawWork();
+  const float scale =
+      std::fmin(static_cast<float>(m_nHeight) / m_pImage->height, static_cast<float>(m_nWidth) / m_pImage->width);
+  if (!(scale <= static_cast<float>(kKTPSvgMaxDrawScale))) return RefuseDraw(ktpSvgDrawScaleTooLarge);
   if (!m_pRasterizer) {
     // Made with tessellation tolerance 0.25 and distance tolerance 0.01.
     m_pRasterizer = nsvgCreateRasterizer();
@@ -290,11 +329,22 @@ BOOL CKTPSvgImage::Rasterize() {
   }
   if (!m_pPixels) m_pPixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(nBytes), 1));
   if (!m_pPixels) return FALSE;
-  const float scale =
-      std::fmin(static_cast<float>(m_nHeight) / m_pImage->height, static_cast<float>(m_nWidth) / m_pImage->width);
+  const NSVGrasterBounds bounds{kKTPSvgMaxDrawPieces, kKTPSvgMaxDrawDashes, kKTPSvgMaxDrawEdges,
+                                kKTPSvgMaxDrawScanSteps, kKTPSvgMaxDrawPixels, kKTPSvgMaxDrawBytes - nBytes};
+  nsvgSetRasterBounds(m_pRasterizer, &bounds);
   m_bAlphaOutput = TRUE;
   // The rasteriser clears the buffer itself before drawing.
   nsvgRasterize(m_pRasterizer, m_pImage, 0, 0, scale, m_pPixels, m_nWidth, m_nHeight, m_nWidth * 4);
+  NSVGrasterBounds spent{};
+  const int nResult = nsvgGetRasterSpent(m_pRasterizer, &spent);
+  m_drawWork.nPieces = spent.pieces;
+  m_drawWork.nDashes = spent.dashes;
+  m_drawWork.nEdges = spent.edges;
+  m_drawWork.nScanSteps = spent.scanSteps;
+  m_drawWork.nPixels = spent.pixels;
+  m_drawWork.nBytes = spent.bytes + nBytes;
+  if (nResult != NSVG_RASTER_DRAWN) return RefuseDraw(DrawLimitOf(nResult));
+  m_nRefusal = ktpSvgWithinLimits;
   ToPremultipliedBgra(m_pPixels, m_nWidth, m_nHeight);
   m_bRasterized = TRUE;
   return TRUE;

@@ -102,6 +102,20 @@ CString KTPSvgLimitText(KTPSvgLimit nLimit) {
       {ktpSvgTooManyGradientStops, kKTPSvgMaxGradientStops, L"A gradient of the SVG document has more than %u stops."},
       {ktpSvgTooManyGradientLookups, kKTPSvgMaxGradientLookups,
        L"Finding the gradients of the SVG document's shapes takes more than %u look-ups."},
+      {ktpSvgDrawTooManyPieces, kKTPSvgMaxDrawPieces,
+       L"Drawing the SVG document at this size flattens its curves into more than %u pieces."},
+      {ktpSvgDrawTooManyDashes, kKTPSvgMaxDrawDashes,
+       L"Drawing the SVG document at this size makes more than %u dashes and gaps."},
+      {ktpSvgDrawTooManyEdges, kKTPSvgMaxDrawEdges, L"Drawing the SVG document at this size makes more than %u edges."},
+      {ktpSvgDrawTooManyScanSteps, kKTPSvgMaxDrawScanSteps,
+       L"Drawing the SVG document at this size takes more than %u steps over its rows and edges."},
+      {ktpSvgDrawTooManyPixels, kKTPSvgMaxDrawPixels,
+       L"Drawing the SVG document at this size covers more than %u pixels."},
+      {ktpSvgDrawTooMuchMemory, kKTPSvgMaxDrawBytes,
+       L"Drawing the SVG document at this size needs more than %u bytes."},
+      {ktpSvgDrawScaleTooLarge, kKTPSvgMaxDrawScale,
+       L"The SVG document would be drawn more than %u times its own size."},
+      {ktpSvgDrawDashesTooFine, 0, L"The dashes of the SVG document are too fine to draw at this size."},
   };
   CString strText;
   for (const auto& text : kTexts)

@@ -12,10 +12,19 @@
 // from resources and streams, the markup's SVG images, all through
 // CKTPSvgImage) is first read here in one pass over its bytes, and refused
 // when it passes one of the limits below. The look-ups are counted where
-// the parser makes them (KTPSvgParser.h): a document whose look-ups pass
-// their limit is refused by CKTPSvgImage once the parser has ended, which it
-// then soon does. No icon or symbol comes near any of them; at all of them at once
-// the parser ends in a fraction of a second.
+// the parser makes them (nsvgParseBounded, from the patches the build
+// applies to the parser, cmake/patches/nanosvg): past their limit the
+// parser reads no further element and CKTPSvgImage refuses the document.
+// No icon or symbol comes near any of them; at all of them at once the
+// parser ends in a fraction of a second.
+//
+// A document within all of them may still ask one draw for far more than
+// it shows: curves split into millions of pieces, fine dashes along long
+// lines, joins and caps millions of pixels wide, thousands of edges sorted
+// again on every row, the raster covered thousands of times over. Each
+// draw's work is counted where the rasteriser does it and held to the draw
+// limits below (nsvgSetRasterBounds); a draw past one draws nothing and is
+// refused as a load is, naming the limit.
 //
 // Gradients themselves are not counted: a detailed colour icon gives each
 // shape a gradient of its own, and the element cap bounds them.
@@ -48,6 +57,15 @@ enum KTPSvgLimit {
   ktpSvgTooManyGradientStops = 6,    // a gradient with more than kKTPSvgMaxGradientStops stops
   ktpSvgTooManyGradientLookups = 7,  // more than kKTPSvgMaxGradientLookups steps to find the shapes' gradients,
                                      // counted by the parser (given by CKTPSvgImage, not by the pass)
+  // A draw's limits, given by CKTPSvgImage for the draw at its current size:
+  ktpSvgDrawTooManyPieces = 8,      // more than kKTPSvgMaxDrawPieces pieces of curve flattened
+  ktpSvgDrawTooManyDashes = 9,      // more than kKTPSvgMaxDrawDashes dashes and gaps
+  ktpSvgDrawTooManyEdges = 10,      // more than kKTPSvgMaxDrawEdges edges of outlines, strokes, joins and caps
+  ktpSvgDrawTooManyScanSteps = 11,  // more than kKTPSvgMaxDrawScanSteps steps scanning rows and their edges
+  ktpSvgDrawTooManyPixels = 12,     // more than kKTPSvgMaxDrawPixels pixels covered, shape by shape
+  ktpSvgDrawTooMuchMemory = 13,     // more than kKTPSvgMaxDrawBytes held, the raster's pixels included
+  ktpSvgDrawScaleTooLarge = 14,     // drawn more than kKTPSvgMaxDrawScale times its own size
+  ktpSvgDrawDashesTooFine = 15,     // dashes too fine to move along their path at the size drawn
 };
 
 // Many times an icon's text; the parser reads this much in a fraction of a
@@ -69,6 +87,40 @@ constexpr UINT kKTPSvgMaxGradientStops = 128;  // in one gradient
 // down a chain of 33 references among 2,000 gradients would cost 260
 // million, seconds on end.
 constexpr UINT kKTPSvgMaxGradientLookups = 8u << 20;
+
+// What one draw may spend, counted by the rasteriser where it works. Each
+// is far beyond what the toolkit's symbols, the gallery's icons and
+// detailed icons of many paths, gradients and dashes take at any size up to
+// 1,024 pixels (the tests hold them to an eighth of each); at all of them
+// at once a draw ends within about three seconds, and takes at most
+// kKTPSvgMaxDrawBytes.
+constexpr UINT kKTPSvgMaxDrawPieces = 4u << 20;
+constexpr UINT kKTPSvgMaxDrawDashes = 1u << 20;
+constexpr UINT kKTPSvgMaxDrawEdges = 2u << 20;
+// About half a second: a step is a few nanoseconds.
+constexpr UINT kKTPSvgMaxDrawScanSteps = 256u << 20;
+// About a second: covering a pixel costs 13 nanoseconds in a plain colour,
+// twice that in a radial gradient. Sixty-four times a raster of 1,024
+// pixels square, four times one of 4,096.
+constexpr UINT kKTPSvgMaxDrawPixels = 64u << 20;
+// The raster's pixels (up to CKTPSvgImage::kMaxRasterBytes) and the
+// rasteriser's edges, points and rows together.
+constexpr UINT kKTPSvgMaxDrawBytes = 256u << 20;
+// A document drawn more than about a million times its own size (a
+// document 1e-30 units wide drawn at 16 pixels is drawn 1.6e31 times)
+// makes numbers whose squares are no longer finite.
+constexpr UINT kKTPSvgMaxDrawScale = 1u << 20;
+
+// What a draw spent, counted as the rasteriser counts it against the
+// limits above.
+struct KTPSvgDrawWork {
+  ULONGLONG nPieces = 0;
+  ULONGLONG nDashes = 0;
+  ULONGLONG nEdges = 0;
+  ULONGLONG nScanSteps = 0;
+  ULONGLONG nPixels = 0;
+  ULONGLONG nBytes = 0;  // the most held at once, the raster's pixels included
+};
 
 // The first limit the text passes, reading at most cbText bytes (and no
 // further than a NUL byte); ktpSvgWithinLimits when it passes none. The

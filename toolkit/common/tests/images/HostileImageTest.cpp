@@ -2,6 +2,8 @@
 // result, leaves no half-made bitmap, and allocates nothing beyond the caps.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <psapi.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -11,8 +13,10 @@
 #include "platform/file/MemFile.h"
 #include "toolkit/common/images/KTPGraphicBitmapPng.h"
 #include "toolkit/common/images/KTPSvgImage.h"
+#include "toolkit/common/tests/CorpusWatchdog.h"
 #include "toolkit/common/tests/images/PngFixture.h"
 #include "toolkit/common/tests/images/PngLoadFixture.h"
+#include "toolkit/common/tests/images/SvgHostileDocuments.h"
 
 using pngfixture::Bytes;
 using pngfixture::Chunk;
@@ -170,8 +174,7 @@ TEST(HostileImage, SvgCorpusEndsCleanly) {
     longPath += " L" + std::to_string((i * 37) % 64) + " " + std::to_string((i * 53) % 64);
   longPath += "z'/></svg>";
 
-  // Just under the point limit, lines crossing each other everywhere: the
-  // worst the rasteriser is given.
+  // Just under the point limit, lines crossing each other everywhere.
   std::string crossing = "<svg width='64' height='64'><path fill='#0F0' d='M0 0";
   for (unsigned i = 0; i < (CKTPSvgImage::kMaxPathPoints - 4) / 3; ++i)
     crossing += " L" + std::to_string((i * 37) % 64) + " " + std::to_string((i * 53) % 64);
@@ -180,13 +183,17 @@ TEST(HostileImage, SvgCorpusEndsCleanly) {
   const struct {
     const char* name;
     std::string text;
+    // What drawing it at 32 pixels comes to, if it loads.
+    KTPSvgLimit nDraw = ktpSvgWithinLimits;
   } cases[] = {
       {"no size at all", "<svg></svg>"},
       {"zero view box", "<svg viewBox='0 0 0 0'><rect width='4' height='4'/></svg>"},
       {"negative view box", "<svg viewBox='0 0 -10 -10'><rect width='4' height='4'/></svg>"},
       {"negative size", "<svg width='-10' height='-10'><rect width='4' height='4'/></svg>"},
       {"zero size", "<svg width='0' height='0'><rect width='4' height='4'/></svg>"},
-      {"vanishing size", "<svg width='1e-30' height='1e-30'><rect width='1e-30' height='1e-30'/></svg>"},
+      // Drawn at 32 pixels it would be scaled 3.2e31 times.
+      {"vanishing size", "<svg width='1e-30' height='1e-30'><rect width='1e-30' height='1e-30'/></svg>",
+       ktpSvgDrawScaleTooLarge},
       {"enormous size", "<svg width='1e30' height='1e30'><rect width='1e30' height='1e30'/></svg>"},
       {"deep nesting", deep},
       {"one-megabyte path", longPath},
@@ -202,9 +209,12 @@ TEST(HostileImage, SvgCorpusEndsCleanly) {
       EXPECT_EQ(image.GetBitmap(), nullptr);
       continue;
     }
-    // Whatever parses must draw at a small size without trouble.
+    // Whatever parses draws at a small size, or is refused naming the
+    // draw's bound.
     std::vector<BYTE> pixels(32 * 32 * 4);
-    EXPECT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 32, 32), pixels.size());
+    EXPECT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 32, 32),
+              c.nDraw == ktpSvgWithinLimits ? pixels.size() : 0u);
+    EXPECT_EQ(image.GetRefusal(), c.nDraw);
   }
 }
 
@@ -336,4 +346,113 @@ TEST(HostileImage, SvgRasterBeyondTheCapIsRefusedAndTheNextSizeWorks) {
   EXPECT_EQ(image.GetWidth(), 100000);
   EXPECT_EQ(image.CopyBits(one, sizeof(one), 0, 0, 1, 1), sizeof(one));
   EXPECT_TRUE(image.IsRasterized());
+}
+
+
+namespace {
+
+// What the hostile documents come to: loaded and drawn (ktpSvgWithinLimits),
+// or refused by the limit given, at each size they are drawn at (0: their
+// own size).
+KTPSvgLimit ExpectedOutcome(const std::string& name, int nSize) {
+  const struct {
+    const char* name;
+    KTPSvgLimit nLimit;
+    KTPSvgLimit nOwnSize;
+  } outcomes[] = {
+      {"a line to x = 1e8 dashed at 2e-6", ktpSvgDrawTooManyDashes, ktpSvgDrawTooManyDashes},
+      {"a line from x = 1e8 dashed at 2e-6", ktpSvgDrawDashesTooFine, ktpSvgDrawDashesTooFine},
+      {"a long line scaled down by its group, dashed finer than a float's step", ktpSvgDrawTooManyDashes,
+       ktpSvgDrawTooManyDashes},
+      // At its own size it is less than a pixel, and nothing is drawn.
+      {"a document 1e-30 units wide, dashed", ktpSvgDrawScaleTooLarge, ktpSvgWithinLimits},
+      {"dashes of 0.05 along a line 1e6 units long", ktpSvgDrawTooManyDashes, ktpSvgDrawTooManyDashes},
+      {"5,460 round joins three million pixels wide", ktpSvgDrawTooManyEdges, ktpSvgDrawTooManyEdges},
+      {"3,000 round-capped dashes three million pixels wide", ktpSvgDrawTooManyEdges, ktpSvgDrawTooManyEdges},
+      {"5,461 cubics split to the flattener's deepest level", ktpSvgDrawTooManyPieces, ktpSvgDrawTooManyPieces},
+      {"4,000 tall edges crossed leftwards on every subsample row", ktpSvgDrawTooManyScanSteps,
+       ktpSvgDrawTooManyScanSteps},
+  };
+  for (const auto& outcome : outcomes)
+    if (name == outcome.name) return nSize ? outcome.nLimit : outcome.nOwnSize;
+  // 4,092 layers of a radial gradient cover 16 and 48 pixels square well
+  // within the bound, and larger rasters past it.
+  if (name.rfind("4,092 lines", 0) == 0) return nSize && nSize <= 48 ? ktpSvgWithinLimits : ktpSvgDrawTooManyPixels;
+  return ktpSvgWithinLimits;
+}
+
+ULONGLONG PeakMemory() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  return ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PeakPagefileUsage : 0;
+}
+
+// Far beyond the slowest case, about two seconds here; the counts below hold
+// the work itself.
+using SvgWatchdog = persist_test::CaseWatchdog<30>;
+
+}  // namespace
+
+// Documents within every limit of a load that aim at the loops of the
+// parser (transform lists read over and over) and of the rasteriser (dashes
+// that never move on or never end, joins and caps millions of pixels wide,
+// curves split to the deepest level, thousands of edges sorted on every
+// row, the raster covered thousands of times): each is drawn, or refused by
+// the bound it passes, at 16, 48, 256 and 1,024 pixels and at its own size,
+// and no draw spends more than a step past any bound. The process never
+// holds 512 MB.
+TEST(HostileImage, SvgDocumentsAimedAtTheParsersAndRasterisersLoopsEndWithinTheirBounds) {
+  SvgWatchdog watchdog;
+  for (const auto& c : svghostile::Cases()) {
+    for (const int nSize : {16, 48, 256, 1024, 0}) {
+      const std::string where = std::string(c.name) + " at " + (nSize ? std::to_string(nSize) : "its own size");
+      SCOPED_TRACE(where);
+      const std::string text = c.make(nSize);
+      watchdog.Arm(where);
+      const DWORD dwStart = ::GetTickCount();
+      CKTPSvgImage image;
+      ASSERT_TRUE(image.LoadFromMemory(text.data(), static_cast<UINT>(text.size()), 0))
+          << "refused by load limit " << image.GetRefusal();
+      const int nWidth = nSize ? nSize : image.GetWidth(), nHeight = nSize ? nSize : image.GetHeight();
+      std::vector<BYTE> pixels(static_cast<size_t>(nWidth) * nHeight * 4);
+      const SIZE_T nCopied = image.CopyBits(pixels.data(), pixels.size(), 0, 0, nWidth, nHeight);
+      const KTPSvgLimit nExpected = ExpectedOutcome(c.name, nSize);
+      EXPECT_EQ(image.GetRefusal(), nExpected);
+      EXPECT_EQ(nCopied, nExpected == ktpSvgWithinLimits ? pixels.size() : 0u);
+      EXPECT_EQ(image.GetBitmap() != nullptr, nExpected == ktpSvgWithinLimits && !pixels.empty());
+
+      // No more than a step past a bound: a pass over the active edges, a
+      // row's span.
+      const KTPSvgDrawWork& work = image.GetDrawWork();
+      EXPECT_LE(work.nPieces, kKTPSvgMaxDrawPieces + 1ull);
+      EXPECT_LE(work.nDashes, kKTPSvgMaxDrawDashes + 1ull);
+      EXPECT_LE(work.nEdges, kKTPSvgMaxDrawEdges + 1ull);
+      EXPECT_LE(work.nScanSteps, kKTPSvgMaxDrawScanSteps + 3 * work.nEdges + 2);
+      EXPECT_LE(work.nPixels, kKTPSvgMaxDrawPixels + static_cast<ULONGLONG>(nWidth));
+      EXPECT_LE(work.nBytes, static_cast<ULONGLONG>(kKTPSvgMaxDrawBytes));
+      watchdog.Disarm();
+      std::printf("%-80s %6lu ms, %s; pieces %llu, dashes %llu, edges %llu, scan steps %llu, pixels %llu, %llu MB\n",
+                  where.c_str(), ::GetTickCount() - dwStart,
+                  nCopied ? "drawn" : ("refused " + std::to_string(image.GetRefusal())).c_str(), work.nPieces,
+                  work.nDashes, work.nEdges, work.nScanSteps, work.nPixels, work.nBytes >> 20);
+    }
+  }
+  EXPECT_LT(PeakMemory(), 512ull << 20);
+}
+
+// Corners a billion units away, far beyond what the scan can hold at any
+// size: the triangle still covers every pixel, as its corners say.
+TEST(HostileImage, SvgShapesReachingFarBeyondTheRasterAreDrawnWhereTheyLie) {
+  for (const int nSize : {16, 256, 1024}) {
+    SCOPED_TRACE(nSize);
+    const std::string text = svghostile::FarTriangle(1e9);
+    CKTPSvgImage image;
+    ASSERT_TRUE(image.LoadFromMemory(text.data(), static_cast<UINT>(text.size()), 0));
+    std::vector<BYTE> pixels(static_cast<size_t>(nSize) * nSize * 4);
+    ASSERT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, nSize, nSize), pixels.size());
+    int nWrong = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+      nWrong += pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0xCC || pixels[i + 3] != 255;
+    EXPECT_EQ(nWrong, 0);
+  }
 }

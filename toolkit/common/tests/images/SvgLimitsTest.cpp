@@ -1,11 +1,13 @@
-// SVG texts that the parser takes seconds to minutes over are refused
-// before it sees them, or once it has spent what its gradient look-ups may
-// make, by the limit they pass, named in the refusal's text, and whoever
-// asked keeps what it held: an image its document and raster, an image
-// manager its icons. A watchdog ends the program, naming the case, when a
-// case runs on (the parser spent up to a minute on these); refused, they
-// take milliseconds, or a fifth of a second for the look-ups. Each limit is
-// exact: a document at it loads.
+// SVG texts whose elements, attributes, nesting, stops or gradient look-ups
+// would cost the parser seconds to minutes are refused, before it sees them
+// or once its look-ups have spent their allowance, by the limit they pass,
+// named in the refusal's text, and whoever asked keeps what it held: an
+// image its document and raster, an image manager its icons. (What else a
+// document may cost its parser and its draws is bounded where that work is
+// done: HostileImageTest.cpp and SvgDrawBoundsTest.cpp.) A watchdog ends the
+// program, naming the case, when a case runs on (the parser spent up to a
+// minute on these); refused, they take milliseconds, or a fifth of a second
+// for the look-ups. Each limit is exact: a document at it loads.
 #include <gtest/gtest.h>
 
 #include <objidl.h>
@@ -24,7 +26,6 @@
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/images/KTPSvgLimits.h"
-#include "toolkit/common/images/KTPSvgParser.h"
 #include "toolkit/common/resources/KTPStreams.h"
 #include "toolkit/common/tests/CorpusWatchdog.h"
 #include "toolkit/common/tests/IconFixture.h"
@@ -394,11 +395,11 @@ TEST(SvgLimits, TheParsersGradientLookUpsAreCountedOneForOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = c.text;
-    unsigned long long nComparisons = ~0ull;
-    NSVGimage* pImage = KTPParseSvg(&text[0], "px", 96.0f, ~0ull, &nComparisons);
+    NSVGparseBounds bounds{~0ull, ~0ull};
+    NSVGimage* pImage = nsvgParseBounded(&text[0], "px", 96.0f, &bounds);
     ASSERT_NE(pImage, nullptr);
     nsvgDelete(pImage);
-    EXPECT_EQ(nComparisons, c.nComparisons);
+    EXPECT_EQ(bounds.lookups, c.nComparisons);
   }
 }
 
