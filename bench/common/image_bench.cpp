@@ -26,6 +26,7 @@
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPSvgImage.h"
+#include "toolkit/common/tests/images/SvgReferenceRasteriser.h"
 #include "toolkit/common/tests/IconFixture.h"
 #include "toolkit/common/tests/images/PngFixture.h"
 
@@ -169,6 +170,45 @@ KESTRO_BENCH_FIGURE(svg_rasterize_vs_nanosvg) {
         bench::keep(pixels.data());
       });
   result.note = "256 x 256 from a 64 x 64 document; goal <= 1.11";
+  return result;
+}
+
+// The draw's bounds are counted where the rasteriser works, on every piece,
+// edge, row and pixel: what that costs a detailed icon against Debian's
+// rasteriser without them, which scans every row of the raster for every
+// shape where the bounded one scans a shape's own rows.
+KESTRO_BENCH_FIGURE(svg_bounded_draw_vs_debian_rasteriser) {
+  constexpr int kTarget = 256;
+  static CKTPSvgImage image;
+  static KTPReferenceDocument* reference = nullptr;
+  static std::vector<unsigned char> pixels(static_cast<size_t>(kTarget) * kTarget * 4);
+  static const std::string text = [] {
+    // Forty shapes across the icon, a gradient, dashes and round joins.
+    std::string body = "<linearGradient id='g'><stop offset='0' stop-color='#F80'/><stop offset='1' "
+                       "stop-color='#08F'/></linearGradient>";
+    for (int i = 0; i < 40; ++i) {
+      const std::string x = std::to_string(i % 8 * 8), y = std::to_string(i / 8 * 12);
+      body += "<path d='M" + x + " " + y + " c4 -2 8 2 8 6 s-4 6 -8 4z' fill='url(#g)' stroke='#204060' "
+              "stroke-width='0.8' stroke-dasharray='1.5 0.5' stroke-linejoin='round'/>";
+    }
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>" + body + "</svg>";
+  }();
+  if (!reference) {
+    image.LoadFromMemory(text.data(), static_cast<UINT>(text.size()), 0);
+    image.SetSize(kTarget, kTarget);
+    reference = KTPReferenceParse(text.data(), text.size());
+  }
+  bench::Result result = bench::compare(
+      static_cast<double>(kTarget) * kTarget * 4,
+      [] {
+        image.Rasterize();
+        bench::keep(&image);
+      },
+      [] {
+        KTPReferenceDraw(reference, kTarget, kTarget, pixels.data());
+        bench::keep(pixels.data());
+      });
+  result.note = "256 x 256 from a 64 x 64 document of 40 dashed gradient shapes; goal <= 1.11";
   return result;
 }
 

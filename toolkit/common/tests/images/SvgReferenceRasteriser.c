@@ -21,25 +21,46 @@
 
 #include "toolkit/common/tests/images/SvgReferenceRasteriser.h"
 
-int KTPReferenceRasterize(const char* pText, size_t cbText, int nWidth, int nHeight, unsigned char* pPixels) {
-  char* pCopy = (char*)malloc(cbText + 1);
+struct KTPReferenceDocument {
   NSVGimage* pImage;
   NSVGrasterizer* pRasterizer;
-  float scale;
-  if (!pCopy) return 0;
+};
+
+struct KTPReferenceDocument* KTPReferenceParse(const char* pText, size_t cbText) {
+  struct KTPReferenceDocument* pDocument = (struct KTPReferenceDocument*)calloc(1, sizeof(*pDocument));
+  char* pCopy = (char*)malloc(cbText + 1);
+  if (!pDocument || !pCopy) goto failed;
   memcpy(pCopy, pText, cbText);
   pCopy[cbText] = 0;
-  pImage = nsvgParse(pCopy, "px", 96.0f);
+  pDocument->pImage = nsvgParse(pCopy, "px", 96.0f);
+  pDocument->pRasterizer = nsvgCreateRasterizer();
+  if (!pDocument->pImage || !pDocument->pRasterizer) goto failed;
   free(pCopy);
-  if (!pImage) return 0;
-  pRasterizer = nsvgCreateRasterizer();
-  if (!pRasterizer) {
-    nsvgDelete(pImage);
-    return 0;
-  }
-  scale = fminf((float)nHeight / pImage->height, (float)nWidth / pImage->width);
-  nsvgRasterize(pRasterizer, pImage, 0, 0, scale, pPixels, nWidth, nHeight, nWidth * 4);
-  nsvgDeleteRasterizer(pRasterizer);
-  nsvgDelete(pImage);
+  return pDocument;
+failed:
+  free(pCopy);
+  KTPReferenceDelete(pDocument);
+  return NULL;
+}
+
+int KTPReferenceDraw(struct KTPReferenceDocument* pDocument, int nWidth, int nHeight, unsigned char* pPixels) {
+  const NSVGimage* pImage = pDocument->pImage;
+  const float scale = fminf((float)nHeight / pImage->height, (float)nWidth / pImage->width);
+  nsvgRasterize(pDocument->pRasterizer, pDocument->pImage, 0, 0, scale, pPixels, nWidth, nHeight, nWidth * 4);
+  return 1;
+}
+
+void KTPReferenceDelete(struct KTPReferenceDocument* pDocument) {
+  if (!pDocument) return;
+  if (pDocument->pRasterizer) nsvgDeleteRasterizer(pDocument->pRasterizer);
+  if (pDocument->pImage) nsvgDelete(pDocument->pImage);
+  free(pDocument);
+}
+
+int KTPReferenceRasterize(const char* pText, size_t cbText, int nWidth, int nHeight, unsigned char* pPixels) {
+  struct KTPReferenceDocument* pDocument = KTPReferenceParse(pText, cbText);
+  if (!pDocument) return 0;
+  KTPReferenceDraw(pDocument, nWidth, nHeight, pPixels);
+  KTPReferenceDelete(pDocument);
   return 1;
 }

@@ -17,6 +17,14 @@ extern "C" {
 // text does not parse or memory runs out.
 int KTPReferenceRasterize(const char* pText, size_t cbText, int nWidth, int nHeight, unsigned char* pPixels);
 
+// The same in two steps, for figures that time the draw alone: a parsed
+// document (NULL when the text does not parse), drawn as often as asked,
+// then deleted.
+struct KTPReferenceDocument;
+struct KTPReferenceDocument* KTPReferenceParse(const char* pText, size_t cbText);
+int KTPReferenceDraw(struct KTPReferenceDocument* pDocument, int nWidth, int nHeight, unsigned char* pPixels);
+void KTPReferenceDelete(struct KTPReferenceDocument* pDocument);
+
 #ifdef __cplusplus
 }
 #endif
