@@ -387,8 +387,8 @@ ULONGLONG PeakMemory() {
   return ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PeakPagefileUsage : 0;
 }
 
-// Far beyond the slowest case, about two seconds here; the counts below hold
-// the work itself.
+// A backstop against a draw that never ends: the slowest case took 2.3 s on
+// two cores shared with two busy loops. The counts below hold the work.
 using SvgWatchdog = persist_test::CaseWatchdog<30>;
 
 }  // namespace

@@ -33,9 +33,10 @@
 
 namespace {
 
-// Far beyond a refusal's milliseconds and a document at the limits; far
-// below the parser's time over the old inputs.
-using Watchdog = persist_test::CaseWatchdog<5>;
+// A backstop against a parse that never ends: a case took at most 2.5 s on
+// two cores shared with two busy loops (five loads of a document at the
+// look-ups' limit), and the parser spent up to a minute on these before.
+using Watchdog = persist_test::CaseWatchdog<20>;
 
 std::string Repeat(const std::string& text, int nCount) {
   std::string result;
@@ -246,6 +247,7 @@ TEST(SvgLimits, HostileDocumentsAreRefusedQuicklyAndTheCallerKeepsWhatItHeld) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     watchdog.Arm(c.name);
+    const DWORD dwStart = ::GetTickCount();
 
     // An image holding a document, drawn at 8 x 8.
     CKTPSvgImage image;
@@ -283,6 +285,7 @@ TEST(SvgLimits, HostileDocumentsAreRefusedQuicklyAndTheCallerKeepsWhatItHeld) {
     EXPECT_EQ(Pixels(pIcon), iconBefore);
 
     watchdog.Disarm();
+    std::printf("%-80s %5lu ms\n", c.name, ::GetTickCount() - dwStart);
   }
 }
 
@@ -348,6 +351,7 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
 
   Watchdog watchdog;
   watchdog.Arm("a document at every limit");
+  const DWORD dwStart = ::GetTickCount();
   CKTPSvgImage image;
   ASSERT_TRUE(image.LoadFromMemory(all.data(), static_cast<UINT>(all.size()), 0));
   EXPECT_EQ(image.GetRefusal(), ktpSvgWithinLimits);
@@ -358,6 +362,7 @@ TEST(SvgLimits, EachLimitIsExactAndADocumentAtAllOfThemLoads) {
   EXPECT_GT(pCentre[2], 250) << "the lines are stroked with the gradient's red";
   EXPECT_EQ(pCentre[0] | pCentre[1], 0);
   watchdog.Disarm();
+  std::printf("a document at every limit: %lu ms\n", ::GetTickCount() - dwStart);
 }
 
 // The look-ups' count is the parser's own: one for each gradient its look-up
