@@ -80,7 +80,7 @@ inline std::string DeepCubics(int nLoops, double dReachPixels, double dScale) {
     d += " C" + Number(x + reach) + " " + Number(8 + reach) + " " + Number(x - reach) + " " + Number(8 + reach) + " " +
          Number(x + step) + " 8";
   }
-  return Document(16, "<path d='" + d + "' fill='none' stroke='#000' stroke-width='0.1'/>");
+  return Document(16, "<path d='" + d + "' fill='#0A0' stroke='#000' stroke-width='0.1'/>");
 }
 
 // nTall edges from the top of the raster to its bottom, and on every
@@ -185,7 +185,7 @@ inline const std::vector<Case>& Cases() {
       {"3,000 round-capped dashes three million pixels wide",
        [](int nSize) { return RoundCappedDashes(3000, 3e6, ScaleOf(nSize)); }},
       {"5,461 cubics split to the flattener's deepest level",
-       [](int nSize) { return DeepCubics(5461, 300000, ScaleOf(nSize)); }},
+       [](int nSize) { return DeepCubics(5461, 100000, ScaleOf(nSize)); }},
       {"4,000 tall edges crossed leftwards on every subsample row",
        [](int nSize) {
          const int nRows = nSize > 0 ? nSize : 16;
