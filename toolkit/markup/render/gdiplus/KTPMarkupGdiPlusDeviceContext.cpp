@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/markup/context/KTPMarkupWork.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/render/gdi/KTPMarkupGdiGuard.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
@@ -808,6 +809,7 @@ void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
     }
   }
   m_nClipShape = kClipOther;
+  if (KTPMARKUPWORK* pWork = GetWork()) ++pWork->nCombinedClips;
   double cut[4];
   if (WorldScale() > 1.0 && CutApart(Placed(rc), cut))
     m_pFunctions->GdipSetClipRect(m_pGraphics, static_cast<Gdiplus::REAL>(cut[0]), static_cast<Gdiplus::REAL>(cut[1]),
@@ -883,6 +885,7 @@ CKTPMarkupGdiPlusDeviceContext::DedicatedDC::DedicatedDC(CKTPMarkupGdiPlusDevice
     return;
   }
   pOwner->m_nDedicatedPixels += nPixels;
+  if (KTPMARKUPWORK* pWork = pOwner->GetWork()) pWork->nSurfacePixels += nPixels;
   if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &m_pBitmap) != Gdiplus::Ok) {
     m_pBitmap = nullptr;
     return;
