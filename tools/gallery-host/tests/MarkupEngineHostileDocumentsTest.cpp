@@ -428,11 +428,13 @@ const std::vector<DocumentCase>& DocumentCases() {
        "refused: Markup refused: it declares more than 1024 namespaces .*", "load.reads<=0"},
       // A move into a button deeper in makes it and those between hot: the
       // buttons entered are repainted, each paint draws the buttons that
-      // show, and on GDI+ each themed background takes a surface of its own.
+      // show, their themed backgrounds straight on the window's DC on both
+      // back ends (on GDI+ each on a surface of its own, copied and blended
+      // back, made a move cost five times GDI's).
       {"250-nested-buttons", [] { return RepeatText(L"<Button>", 250) + L"x" + RepeatText(L"</Button>", 250); },
        "tree",
        "load.reads<=190000 use.hit<=5000 use.reads<=58000 input.hit<=1400 input.reads<=8300 input.invalidated<=180 "
-       "input.paints<=54 paint.drawn<=110 paint.reads<=8500 gdi+:use.pixels<=2200000 gdi+:paint.pixels<=6300000"},
+       "input.paints<=54 paint.drawn<=110 paint.reads<=8500"},
       // Each border clips, and its margins put it past the one around it.
       {"250-nested-clipping-borders-with-margins",
        [] {
