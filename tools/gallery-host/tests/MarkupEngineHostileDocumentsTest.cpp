@@ -55,7 +55,7 @@
 namespace {
 
 // A hang's backstop, not a measure of cost: the slowest child, the wrap
-// panel's, took 4.6 seconds on two cores shared with two busy loops, and
+// panel's, took 6.0 seconds on two cores shared with two busy loops, and
 // this is more than five times that.
 constexpr DWORD kDocumentTimeLimitMs = 90000;
 // What every case is held to unless it names a limit of its own: no clip

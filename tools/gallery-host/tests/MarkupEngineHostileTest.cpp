@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kSampleMutants = 10;  // per sample, in the test run
 constexpr int kBatch = 120;         // cases per child
-// A hang's backstop, not a measure of cost: the slowest batch took 6.5
+// A hang's backstop, not a measure of cost: the slowest batch took 7.3
 // seconds on two cores shared with two busy loops, and this is more than
 // five times that.
 constexpr DWORD kBatchTimeLimitMs = 300000;
