@@ -2,12 +2,27 @@
 // bordered children without tooltips against the root's hit test alone at
 // the same point (at most 1.5: the routing adds the hovered chain's
 // MouseMove and its look for a tooltip, not another walk of the tree).
+//
+// Mouse moves over 250 nested themed buttons shown in a window, posted to
+// its queue and dispatched with the paints they cause, each move taking the
+// pointer two buttons deeper or back out (so two buttons turn hot or cool
+// and are repainted with what shows of the buttons around and inside them):
+// - on GDI+ against the same moves over the same tree on GDI (at most 1.5:
+//   the themed backgrounds are drawn straight on the window's DC, as on
+//   GDI; each on a surface of its own copied and blended back, a move cost
+//   five times GDI's);
+// - on GDI against the same moves over one button the window's size, in
+//   and out (at most 6: a move repaints the sixteen buttons that show, not
+//   the 250 of the tree, and most of a repaint is the same for one button).
 #include "bench/harness/bench.h"
 #include "bench/harness/BenchToolkit.h"
 
 #include <windows.h>
 
+#include <string>
+
 #include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup-elements/decorators/KTPMarkupBorder.h"
 #include "toolkit/markup-elements/panels/KTPMarkupStackPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupUIElementCollection.h"
@@ -64,5 +79,123 @@ KESTRO_BENCH_FIGURE(markup_routing_mouse_move) {
   pContext->Release();
   ::DestroyWindow(hWnd);
   result.note = "routing a WM_MOUSEMOVE over 1,000 elements vs the root's hit test alone (at most 1.5)";
+  return result;
+}
+
+namespace {
+
+// A window showing a markup tree as a host does: its paint draws the tree
+// through BeginPaint's DC, its mouse messages go to the tree. It stays above
+// other windows along the screen's bottom edge (nPlace windows from the
+// right), where none covers it; a window outside the screen is never
+// painted.
+class CButtonsWindow {
+ public:
+  CButtonsWindow(int nNested, BOOL bGdiPlus, int nPlace) {
+    static const ATOM atom = [] {
+      WNDCLASSW wc = {};
+      wc.lpfnWndProc = &CButtonsWindow::WindowProc;
+      wc.hInstance = ::GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"KestroBenchMarkupButtons";
+      return ::RegisterClassW(&wc);
+    }();
+    if (!atom) return;
+    m_hWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"KestroBenchMarkupButtons", L"",
+                               WS_POPUP, ::GetSystemMetrics(SM_CXSCREEN) - 210 * (nPlace + 1),
+                               ::GetSystemMetrics(SM_CYSCREEN) - 160, 200, 150, nullptr, nullptr,
+                               ::GetModuleHandleW(nullptr), this);
+    m_pContext = KTPMarkupCreateContext(m_hWnd, TRUE);
+    m_pContext->EnableGdiPlus(bGdiPlus);
+    std::wstring text;
+    for (int i = 0; i < nNested; ++i) text += L"<Button>";
+    text += L"x";
+    for (int i = 0; i < nNested; ++i) text += L"</Button>";
+    m_pRoot = KTPMarkupParseText(m_pContext, text.c_str());
+    ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(m_hWnd);
+    bench::settleMessages();
+  }
+  ~CButtonsWindow() {
+    CKTPMarkupUIElement* pRoot = m_pRoot;
+    m_pRoot = nullptr;
+    KTPMarkupReleaseElement(pRoot);
+    KTPMarkupReleaseContext(m_pContext, TRUE);
+    ::DestroyWindow(m_hWnd);
+  }
+  CButtonsWindow(const CButtonsWindow&) = delete;
+  CButtonsWindow& operator=(const CButtonsWindow&) = delete;
+
+  // A point at the top-left corner of the button nDepth levels in (0: the
+  // outermost), inside it and outside every button nested in it.
+  POINT Corner(int nDepth) const {
+    // A button's one visual child is its content: the next button in.
+    CKTPMarkupVisual* p = m_pRoot;
+    for (int i = 0; i < nDepth && p; ++i) p = p->GetVisualChild(0);
+    const RECT rc = p ? m_pContext->GetClientBoundingRect(p) : RECT{};
+    return POINT{rc.left + 1, rc.top + 1};
+  }
+
+  // The moves, each posted and dispatched with what it caused.
+  void Move(const POINT* pPoints, int nMoves) {
+    for (int i = 0; i < nMoves; ++i) {
+      ::PostMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pPoints[i % 2].x, pPoints[i % 2].y));
+      MSG msg;
+      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    }
+  }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+      ::SetWindowLongPtrW(hWnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* pThis = reinterpret_cast<CButtonsWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    if (message == WM_PAINT && pThis && pThis->m_pRoot) {
+      PAINTSTRUCT ps;
+      HDC hDC = ::BeginPaint(hWnd, &ps);
+      RECT rc = {};
+      ::GetClientRect(hWnd, &rc);
+      KTPMarkupRenderElement(pThis->m_pRoot, hDC, &rc);
+      ::EndPaint(hWnd, &ps);
+      return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+    if (pThis && pThis->m_pRoot && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+      LRESULT lResult = 0;
+      if (KTPMarkupHandleWindowMessage(pThis->m_pRoot, message, wParam, lParam, &lResult)) return lResult;
+    }
+    return ::DefWindowProcW(hWnd, message, wParam, lParam);
+  }
+
+  HWND m_hWnd = nullptr;
+  CKTPMarkupContext* m_pContext = nullptr;
+  CKTPMarkupUIElement* m_pRoot = nullptr;
+};
+
+constexpr int kNestedButtons = 250;
+constexpr int kButtonMoves = 20;
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(markup_routing_nested_buttons_move_gdiplus) {
+  bench::StartToolkit();
+  CButtonsWindow gdiPlus(kNestedButtons, TRUE, 0), gdi(kNestedButtons, FALSE, 1);
+  const POINT onGdiPlus[] = {gdiPlus.Corner(9), gdiPlus.Corner(7)};
+  const POINT onGdi[] = {gdi.Corner(9), gdi.Corner(7)};
+  bench::Result result = bench::compare(
+      kButtonMoves, [&] { gdiPlus.Move(onGdiPlus, kButtonMoves); }, [&] { gdi.Move(onGdi, kButtonMoves); }, 7);
+  result.note = "moves over 250 nested buttons, repainted, on GDI+ vs on GDI (at most 1.5)";
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(markup_routing_nested_buttons_move_gdi) {
+  bench::StartToolkit();
+  CButtonsWindow nested(kNestedButtons, FALSE, 0), single(1, FALSE, 1);
+  const POINT inNested[] = {nested.Corner(9), nested.Corner(7)};
+  // In and out of the one button: the point outside is off its area.
+  const POINT inSingle[] = {single.Corner(0), POINT{-5, -5}};
+  bench::Result result = bench::compare(
+      kButtonMoves, [&] { nested.Move(inNested, kButtonMoves); }, [&] { single.Move(inSingle, kButtonMoves); }, 7);
+  result.note = "moves over 250 nested buttons vs in and out of one button, repainted, on GDI (at most 6)";
   return result;
 }

@@ -404,6 +404,7 @@ void CKTPMarkupContext::UnfreezeUpdates() {
 
 void CKTPMarkupContext::InvalidateHost(LPCRECT lpRect, BOOL bImmediate) {
   if (m_hWnd == nullptr || !::IsWindow(m_hWnd)) return;
+  ++m_work.nInvalidations;
   RECT rc = {};
   LPCRECT lpArea = nullptr;
   if (lpRect && !IsAllZero(*lpRect)) {

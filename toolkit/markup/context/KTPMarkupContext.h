@@ -31,6 +31,7 @@
 #include <commctrl.h>
 
 #include "platform/platform.h"
+#include "toolkit/markup/context/KTPMarkupWork.h"
 #include "toolkit/markup/script/KTPActiveScriptSecurity.h"
 
 class CKTPActiveScriptEngine;
@@ -195,6 +196,12 @@ class CKTPMarkupContext {
   void FreezeUpdates();
   void UnfreezeUpdates();
   int GetFreezeCount() const { return m_nFreezeCount; }
+
+  // ---- the work done ----
+  // What this context's trees have done so far (KTPMarkupWork.h); the
+  // elements, drawing contexts and back ends of its trees add to it.
+  KTPMARKUPWORK& GetWork() { return m_work; }
+  const KTPMARKUPWORK& GetWork() const { return m_work; }
 
   // ---- input state (plain pointers, kept valid by OnObjectReleased) ----
   CKTPMarkupInputElement* GetHoveredElement() const { return m_pHoveredElement; }
@@ -413,6 +420,7 @@ class CKTPMarkupContext {
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
+  KTPMARKUPWORK m_work = {};
   // ---- scripts ----
   BOOL m_bScriptsEnabled = FALSE;
   CKTPActiveScriptObjectPolicy m_scriptObjectPolicy;

@@ -256,6 +256,7 @@ void CKTPMarkupVisual::RenderSubtree(CKTPMarkupDrawingContext* pDC, POINT ptRoot
     ::OffsetRect(&m_rcUpdateRect, ptRoot.x, ptRoot.y);
   }
 
+  if (CKTPMarkupContext* pContext = GetMarkupContext()) ++pContext->GetWork().nDrawnElements;
   OnRender(pDC);
   const int nCount = GetVisualChildrenCount();
   for (int i = 0; i < nCount; ++i) {
@@ -399,6 +400,7 @@ CKTPMarkupInputElement* CKTPMarkupVisual::InputHitTest(int x, int y) {
 }
 
 CKTPMarkupInputElement* CKTPMarkupVisual::HitTestSubtree(int x, int y, BOOL bUnderTransform) {
+  if (CKTPMarkupContext* pContext = GetMarkupContext()) ++pContext->GetWork().nHitTestElements;
   if (!m_bBoundRectCurrent) UpdateBoundRect();
   if (IsAllZero(m_rcBoundRect) || (m_szRenderSize.cx == 0 && m_szRenderSize.cy == 0) || !IsVisible()) return nullptr;
   const POINT pt = {x - m_ptVisualOffset.x, y - m_ptVisualOffset.y};

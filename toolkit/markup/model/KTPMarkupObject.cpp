@@ -73,6 +73,7 @@ void CKTPMarkupObject::SetMarkupContext(CKTPMarkupContext* pContext) {
 // ---- default operations ----------------------------------------------------
 
 CKTPMarkupObject* CKTPMarkupObject::GetValueCore(CKTPMarkupDependencyProperty* pProperty) const {
+  if (m_pMarkupContext) ++m_pMarkupContext->GetWork().nPropertyReads;
   return m_pProperties ? m_pProperties->Get(pProperty) : nullptr;
 }
 

@@ -17,34 +17,35 @@
 // through its message queue.
 //
 // Each case ends in a tree or is refused with a load error that names the
-// limit it passed; a crash or a hang fails it. The time limit is far above
-// what a case takes: it catches the minutes such documents used to cost and
-// the hangs, not a slow machine. Beside it each back end is held to a limit
-// of the processor's time, which the child counts itself (so that other
-// work on the machine does not count) and writes with what it had taken at
-// the end of each step: for each back end about two and a half times what
-// the case takes there on a quiet machine and never above five seconds
-// (what the GDI+ back end costs in a case is no excuse for GDI to slide
-// back), so that a cost that grew with the square of the nesting, a system
-// call and heap block per run, or a million characters laid out for every
-// paint fails the case when it comes back, while a machine busy with other
-// work still passes it. The mouse's part is held to a limit of its own on
-// both back ends (a second by default, more than any case takes): a move
-// that reads every element of the tree, and not only those under the
-// pointer, fails it.
+// limit it passed; a crash or a hang fails it. Its cost is held by the work
+// the engine counts while it runs (KTPMarkupWork.h), which the child writes
+// beside its times for each step, and not by the processor's time, which
+// a machine busy with other work stretches two or three times: the
+// elements the hit tests and the mouse read, the values read, the elements
+// one paint draws, the paints the mouse causes, the text and characters
+// handed to the system, the clips it must combine and the surfaces of
+// their own the dedicated DCs take. Each case's limits are what it needs
+// now with half as much again, so that a cost that grew with the square of
+// the nesting, a system call per run, a million characters laid out again
+// for every width or drawn at every paint, or a move that reads every
+// element of the tree and not only those under the pointer fails the case
+// when it comes back. The time limit of a child only catches a hang.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/context/KTPMarkupWork.h"
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
@@ -53,9 +54,19 @@
 
 namespace {
 
+// A hang's backstop, not a measure of cost: the slowest child, the wrap
+// panel's, took 6.0 seconds on two cores shared with two busy loops, and
+// this is more than five times that.
 constexpr DWORD kDocumentTimeLimitMs = 90000;
-constexpr ULONGLONG kDocumentCpuLimitMs = 5000;
-constexpr ULONGLONG kInputCpuLimitMs = 1000;
+// What every case is held to unless it names a limit of its own: no clip
+// the system must combine with the one it holds (on GDI+ each costs what
+// the clip's history holds: nested clips cost the square of their depth),
+// no surface of its own for a dedicated DC (each copied and blended over
+// its area), no repaint asked for by the mouse and no paint while it moves
+// but three the system may ask for when another program's window uncovers
+// this one.
+constexpr const char* kCommonWork =
+    "use.clips<=0 paint.clips<=0 use.pixels<=0 paint.pixels<=0 input.invalidated<=0 input.paints<=3";
 const wchar_t kDocumentCaseVariable[] = L"KTP_ENGINE_DOCUMENT_CASE";
 const wchar_t kDocumentSummaryVariable[] = L"KTP_ENGINE_DOCUMENT_SUMMARY";
 
@@ -134,6 +145,25 @@ std::wstring ManyPrefixedElements(int nElements) {
 
 // ---- The child side ----
 
+// The counts of the engine's tally, named as the child writes them.
+struct WorkCount {
+  const char* name;
+  LONGLONG KTPMARKUPWORK::*pCount;
+};
+constexpr WorkCount kWorkCounts[] = {
+    {"hit", &KTPMARKUPWORK::nHitTestElements}, {"reads", &KTPMARKUPWORK::nPropertyReads},
+    {"invalidated", &KTPMARKUPWORK::nInvalidations}, {"drawn", &KTPMARKUPWORK::nDrawnElements},
+    {"texts", &KTPMARKUPWORK::nTextCalls}, {"characters", &KTPMARKUPWORK::nTextCharacters},
+    {"clips", &KTPMARKUPWORK::nCombinedClips}, {"pixels", &KTPMARKUPWORK::nSurfacePixels},
+};
+
+// a - b, count by count.
+KTPMARKUPWORK WorkBetween(const KTPMARKUPWORK& a, const KTPMARKUPWORK& b) {
+  KTPMARKUPWORK result = a;
+  for (const WorkCount& count : kWorkCounts) result.*count.pCount -= b.*count.pCount;
+  return result;
+}
+
 // The host window of a tree: the tree's context repaints it, its mouse
 // messages go to the tree, and once shown its paint draws the tree through
 // the window's DC, as a host does.
@@ -160,6 +190,13 @@ class CShowWindow {
   CShowWindow& operator=(const CShowWindow&) = delete;
 
   HWND Get() const { return m_hWnd; }
+  // The paints the window made so far, all the work they did and the most
+  // of each count one of them did (the tree's context counted it): a paint
+  // the system asks for when another program's window uncovers this one is
+  // no work of the mouse's, and it costs what any paint costs.
+  int GetPaints() const { return m_nPaints; }
+  const KTPMARKUPWORK& GetPaintWork() const { return m_paintWork; }
+  const KTPMARKUPWORK& GetMostOfAPaint() const { return m_mostOfAPaint; }
 
   // Shows the window with the tree and paints it through the system
   // (WM_PAINT), twice: once as shown, once after a resize; then runs what is
@@ -228,7 +265,16 @@ class CShowWindow {
       HDC hDC = ::BeginPaint(hWnd, &ps);
       RECT rc = {};
       ::GetClientRect(hWnd, &rc);
+      CKTPMarkupContext* pContext = pThis->m_pElement->GetMarkupContext();
+      const KTPMARKUPWORK before = pContext ? pContext->GetWork() : KTPMARKUPWORK{};
       KTPMarkupRenderElement(pThis->m_pElement, hDC, &rc);
+      if (pContext) {
+        const KTPMARKUPWORK paint = WorkBetween(pContext->GetWork(), before);
+        for (const WorkCount& count : kWorkCounts) {
+          pThis->m_paintWork.*count.pCount += paint.*count.pCount;
+          pThis->m_mostOfAPaint.*count.pCount = std::max(pThis->m_mostOfAPaint.*count.pCount, paint.*count.pCount);
+        }
+      }
       ::EndPaint(hWnd, &ps);
       ++pThis->m_nPaints;
       return 0;
@@ -243,6 +289,8 @@ class CShowWindow {
   CKTPMarkupUIElement* m_pElement = nullptr;
   HWND m_hWnd = nullptr;
   int m_nPaints = 0;
+  KTPMARKUPWORK m_paintWork = {};
+  KTPMARKUPWORK m_mostOfAPaint = {};
 };
 
 void RouteMessage(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -260,8 +308,18 @@ ULONGLONG ProcessCpuMs() {
   return (value(kernel) + value(user)) / 10000;
 }
 
+// The work of one step, as the context counted it, and the window's paints
+// in it: "step.count=value" for each, the form the parent reads.
+std::string WorkOf(const std::string& step, const KTPMARKUPWORK& work, int nPaints) {
+  std::string line;
+  for (const WorkCount& count : kWorkCounts)
+    line += " " + step + "." + count.name + "=" + std::to_string(work.*count.pCount);
+  return line + " " + step + ".paints=" + std::to_string(nPaints);
+}
+
 // Loads the text on one back end, and puts a tree through everything a host
-// does with it. "tree" with what it took, or "refused: " and the load error.
+// does with it. "tree" with what it took, or "refused: " and the load error;
+// then the work of each step ("work:" and its counts).
 std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
   const ULONGLONG nCpuStart = ProcessCpuMs();
   CShowWindow window;
@@ -271,6 +329,12 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
   // The processor's time so far at the end of each step, for the line.
   std::string steps;
   auto step = [&](const std::string& name) { steps += " " + name + " " + std::to_string(ProcessCpuMs() - nCpuStart); };
+  std::string work;
+  KTPMARKUPWORK before = pContext->GetWork();
+  auto count = [&](const std::string& name, int nPaints) {
+    work += WorkOf(name, WorkBetween(pContext->GetWork(), before), nPaints);
+    before = pContext->GetWork();
+  };
   CKTPMarkupUIElement* pRoot = nullptr;
   DWORD dwParseMs = 0;
   DWORD dwStart = ::GetTickCount();
@@ -285,6 +349,7 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
     outcome = pRoot ? "tree" : "refused: " + NarrowText(static_cast<LPCWSTR>(builder.GetErrorMessage()));
   }
   const DWORD dwLoadMs = ::GetTickCount() - dwStart;
+  count("load", 0);
   dwStart = ::GetTickCount();
   int nPaints = 0;
   if (pRoot) {
@@ -305,14 +370,24 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
       RouteMessage(pRoot, WM_MOUSELEAVE, 0, 0);
       step("used at " + std::to_string(available.cx));
     }
+  }
+  count("use", 0);
+  if (pRoot) {
     nPaints = window.Show(pRoot);
+    before = pContext->GetWork();
     outcome += " shown=" + std::to_string(nPaints > 0);
   }
   const DWORD dwUseMs = ::GetTickCount() - dwStart;
   step("shown");
   const ULONGLONG nInputCpuStart = ProcessCpuMs();
   dwStart = ::GetTickCount();
+  // The mouse's own work and the paints it caused, apart from what the
+  // paints did; and the most one paint of the window did.
+  const KTPMARKUPWORK paintsBefore = window.GetPaintWork();
   if (pRoot) window.Drive(pRoot);
+  const KTPMARKUPWORK paints = WorkBetween(window.GetPaintWork(), paintsBefore);
+  work += WorkOf("input", WorkBetween(WorkBetween(pContext->GetWork(), before), paints), window.GetPaints() - nPaints) +
+          WorkOf("paint", window.GetMostOfAPaint(), window.GetPaints());
   const DWORD dwInputMs = ::GetTickCount() - dwStart;
   const ULONGLONG nInputCpuMs = ProcessCpuMs() - nInputCpuStart;
   step("driven");
@@ -320,7 +395,8 @@ std::string RunDocument(const std::wstring& text, BOOL bGdiPlus) {
   KTPMarkupReleaseContext(pContext, TRUE);
   return outcome + " (load " + std::to_string(dwLoadMs) + " ms, parse " + std::to_string(dwParseMs) + " ms, use " +
          std::to_string(dwUseMs) + " ms, input " + std::to_string(dwInputMs) + " ms, input cpu " +
-         std::to_string(nInputCpuMs) + " ms, cpu " + std::to_string(ProcessCpuMs() - nCpuStart) + " ms;" + steps + ")";
+         std::to_string(nInputCpuMs) + " ms, cpu " + std::to_string(ProcessCpuMs() - nCpuStart) + " ms;" + steps +
+         ") work:" + work;
 }
 
 struct DocumentCase {
@@ -329,25 +405,36 @@ struct DocumentCase {
   // "tree", or a regular expression the load error of both back ends must
   // match (it names the limit).
   const char* expected;
-  // The processor's time the GDI and the GDI+ back end may take.
-  ULONGLONG nGdiCpuLimitMs = kDocumentCpuLimitMs;
-  ULONGLONG nGdiPlusCpuLimitMs = kDocumentCpuLimitMs;
-  // The processor's time the mouse's moves and clicks over the shown tree
-  // may take on either back end.
-  ULONGLONG nInputCpuLimitMs = kInputCpuLimitMs;
+  // The most work the case may take, as "count<=limit" words over kCommonWork
+  // (a count named again replaces it); "gdi:" or "gdi+:" before a word holds
+  // that back end alone. A count is "step.name" of the child's line: load
+  // (parsed and built), use (measured, drawn into memory, hit-tested and
+  // given the host's messages at four sizes), input (the mouse's moves and
+  // clicks over the shown window, their paints apart: input.paints counts
+  // them), paint (the most of each count one paint of the window did;
+  // paint.paints counts them all).
+  const char* work = "";
 };
 
 const std::vector<DocumentCase>& DocumentCases() {
   static const std::vector<DocumentCase> cases = {
-      {"canvas-of-int-range-shapes", &IntRangeCanvas, "tree", 1000, 1000},
+      {"canvas-of-int-range-shapes", &IntRangeCanvas, "tree",
+       "use.reads<=30000 use.drawn<=96 paint.drawn<=24 input.hit<=1500 input.reads<=8900"},
       {"100000-attributes", [] { return ManyAttributes(100000); },
-       "refused: Markup refused: an element carries more than 256 attributes .*", 1000, 1000},
+       "refused: Markup refused: an element carries more than 256 attributes .*", "load.reads<=0"},
       {"100000-xml-space-prefixes-on-one-element", [] { return ManyPrefixes(100000); },
-       "refused: Markup refused: an element carries more than 256 attributes .*", 1000, 1000},
+       "refused: Markup refused: an element carries more than 256 attributes .*", "load.reads<=0"},
       {"100000-xml-space-prefixes-one-an-element", [] { return ManyPrefixedElements(100000); },
-       "refused: Markup refused: it declares more than 1024 namespaces .*", 1000, 1000},
+       "refused: Markup refused: it declares more than 1024 namespaces .*", "load.reads<=0"},
+      // A move into a button deeper in makes it and those between hot: the
+      // buttons entered are repainted, each paint draws the buttons that
+      // show, their themed backgrounds straight on the window's DC on both
+      // back ends (on GDI+ each on a surface of its own, copied and blended
+      // back, made a move cost five times GDI's).
       {"250-nested-buttons", [] { return RepeatText(L"<Button>", 250) + L"x" + RepeatText(L"</Button>", 250); },
-       "tree", 1000, 3000},
+       "tree",
+       "load.reads<=190000 use.hit<=5000 use.reads<=58000 input.hit<=1400 input.reads<=8300 input.invalidated<=180 "
+       "input.paints<=54 paint.drawn<=110 paint.reads<=8500"},
       // Each border clips, and its margins put it past the one around it.
       {"250-nested-clipping-borders-with-margins",
        [] {
@@ -356,13 +443,18 @@ const std::vector<DocumentCase>& DocumentCases() {
                            250) +
                 L"<TextBlock Text='x'/>" + RepeatText(L"</Border>", 250);
        },
-       "tree", 500, 3000},
+       "tree",
+       "load.reads<=3800 use.hit<=4000 use.reads<=77000 input.hit<=2000 input.reads<=17000 paint.drawn<=210 "
+       "paint.reads<=24000"},
       {"1mb-word-with-word-ellipsis-in-a-1-pixel-box",
        [] {
          return L"<Border Width='1' Height='1'><TextBlock TextTrimming='WordEllipsis' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Border>";
        },
-       "tree", 1500, 3000},
+       "tree",
+       // Formatted once, not once for every width; a paint draws what shows.
+       "use.characters<=1600000 gdi:use.texts<=380 gdi+:use.texts<=12 paint.characters<=5 paint.texts<=2 "
+       "input.hit<=130 input.reads<=510"},
       // A canvas lets its child be as wide as it likes: one line of a million
       // characters, of which the window shows a few.
       {"1mb-word-with-word-ellipsis-in-a-1-pixel-canvas",
@@ -370,7 +462,9 @@ const std::vector<DocumentCase>& DocumentCases() {
          return L"<Canvas Width='1' Height='1'><TextBlock TextTrimming='WordEllipsis' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Canvas>";
        },
-       "tree", 1500, 2500},
+       "tree",
+       "use.characters<=1600000 gdi:use.texts<=410 gdi+:use.texts<=39 paint.characters<=45 paint.texts<=9 "
+       "input.hit<=130 input.reads<=500"},
       // One line a million characters long aligned in a text block one pixel
       // wide: right-aligned, it ends in view and starts far to its left;
       // centred, it crosses the window from far left to far right.
@@ -379,33 +473,51 @@ const std::vector<DocumentCase>& DocumentCases() {
          return L"<Canvas><TextBlock Canvas.Left='400' Width='1' TextAlignment='Right' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Canvas>";
        },
-       "tree", 1500, 2500},
+       "tree",
+       "use.characters<=1600000 gdi:use.texts<=370 gdi+:use.texts<=3 paint.characters<=45 paint.texts<=9 "
+       "input.hit<=130 input.reads<=500"},
       {"1mb-word-centred-in-a-1-pixel-text-block",
        [] {
          return L"<Canvas><TextBlock Canvas.Left='400' Width='1' TextAlignment='Center' Text='" +
                 std::wstring(1000000, L'W') + L"'/></Canvas>";
        },
-       "tree", 1500, 3000},
+       "tree",
+       "use.characters<=1600000 gdi:use.texts<=370 gdi+:use.texts<=3 paint.characters<=45 paint.texts<=9 "
+       "input.hit<=130 input.reads<=500"},
       // A line for every character.
       {"1mb-word-wrapped-in-a-1-pixel-text-block",
        [] {
          return L"<TextBlock TextWrapping='Wrap' Width='1' Height='1'>" + std::wstring(1000000, L'W') +
                 L"</TextBlock>";
        },
-       "tree", 4000, 4000},
+       "tree",
+       // GDI+ gives no widths of a text's prefixes: a piece per line measured.
+       "gdi:use.characters<=1600000 gdi+:use.characters<=3100000 gdi:use.texts<=380 gdi+:use.texts<=1600000 "
+       "gdi:use.reads<=6100000 gdi+:use.reads<=7600000 paint.characters<=2 paint.texts<=2 paint.reads<=1600000 "
+       "input.hit<=130 input.reads<=500"},
+      // On GDI runs of one font are measured together in a few calls; GDI+
+      // measures each run, from the back end's own record of texts it
+      // measured.
       {"100000-runs", [] { return L"<TextBlock>" + RepeatText(L"<Run>ab </Run>", 100000) + L"</TextBlock>"; },
-       "tree", 5000, 5000},
+       "tree",
+       "load.reads<=300000 use.characters<=310000 gdi:use.texts<=170 gdi+:use.texts<=160000 use.reads<=2900000 "
+       "paint.characters<=170 paint.texts<=81 paint.reads<=160000 input.hit<=130 input.reads<=1000"},
       {"100000-runs-huge-font",
        [] {
          return L"<TextBlock TextWrapping='Wrap' FontSize='2147483647'>" + RepeatText(L"<Run>ab </Run>", 100000) +
                 L"</TextBlock>";
        },
-       "tree", 5000, 5000},
+       "tree",
+       "load.reads<=310000 gdi:use.characters<=610000 gdi+:use.characters<=920000 gdi:use.texts<=160 "
+       "gdi+:use.texts<=610000 use.reads<=6100000 paint.characters<=2 paint.texts<=2 paint.reads<=310000 "
+       "input.hit<=130 input.reads<=1100"},
       // Children of no size whose negative margins give each an area past
       // its empty slot: all of them lie in the window's corner, and a move
       // anywhere else has none under the pointer. One among them is turned
       // by a render transform, which GDI+ draws through a matrix at every
-      // paint.
+      // paint. The click in the corner tests every child; the other moves
+      // none (a move that read every child's values would read eight
+      // million more).
       {"100000-zero-size-children-in-a-wrap-panel",
        [] {
          const std::wstring half = RepeatText(L"<Border Margin='-4'/>", 50000);
@@ -414,9 +526,39 @@ const std::vector<DocumentCase>& DocumentCases() {
                 L"</RenderTransform></Border.RenderTransform></Border>" +
                 half + L"</WrapPanel>";
        },
-       "tree", 3500, 3500, 100},
+       "tree",
+       "load.reads<=310000 gdi:use.hit<=300 gdi+:use.hit<=600 use.reads<=22000000 use.drawn<=610000 "
+       "input.hit<=160000 input.reads<=760000 paint.drawn<=160000 paint.reads<=3800000"},
   };
   return cases;
+}
+
+// The counts of a child's line ("step.name" after "work:").
+std::map<std::string, LONGLONG> ReadWork(const std::string& line) {
+  std::map<std::string, LONGLONG> work;
+  const size_t nWork = line.find(" work:");
+  if (nWork == std::string::npos) return work;
+  const std::regex word("([a-z]+)\\.([a-z]+)=([0-9]+)");
+  const std::string counts = line.substr(nWork);
+  for (std::sregex_iterator it(counts.begin(), counts.end(), word), end; it != end; ++it) {
+    const LONGLONG nValue = std::stoll((*it)[3].str());
+    work[(*it)[1].str() + "." + (*it)[2].str()] = nValue;
+  }
+  return work;
+}
+
+// The limits of the case on the back end: kCommonWork's, then the case's
+// own, a later word replacing an earlier one of the same count.
+std::map<std::string, LONGLONG> WorkLimits(const DocumentCase& c, const std::string& backEnd) {
+  std::map<std::string, LONGLONG> limits;
+  const std::regex word("(?:(gdi\\+?):)?([a-z]+\\.[a-z]+)<=([0-9]+)");
+  for (const std::string text : {std::string(kCommonWork), std::string(c.work)}) {
+    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) {
+      if ((*it)[1].matched && (*it)[1].str() != backEnd) continue;
+      limits[(*it)[2].str()] = std::stoll((*it)[3].str());
+    }
+  }
+  return limits;
 }
 
 }  // namespace
@@ -472,15 +614,14 @@ TEST(MarkupEngineHostile, EveryHandMadeDocumentEndsInAShownTreeOrIsRefusedByItsL
       const size_t nColon = line.find(": ");
       ASSERT_NE(nColon, std::string::npos) << line;
       EXPECT_TRUE(std::regex_match(line.substr(nColon + 2), expected)) << line.substr(0, 400);
-      std::smatch cpu;
-      ASSERT_TRUE(std::regex_search(line, cpu, std::regex(", cpu ([0-9]+) ms"))) << line;
       const std::string backEnd = line.substr(0, nColon);
-      EXPECT_LE(std::stoull(cpu[1].str()), backEnd == "gdi+" ? c.nGdiPlusCpuLimitMs : c.nGdiCpuLimitMs)
-          << "the processor's time of " << backEnd;
-      std::smatch inputCpu;
-      ASSERT_TRUE(std::regex_search(line, inputCpu, std::regex("input cpu ([0-9]+) ms"))) << line;
-      EXPECT_LE(std::stoull(inputCpu[1].str()), c.nInputCpuLimitMs)
-          << "the processor's time of the input on " << backEnd;
+      const std::map<std::string, LONGLONG> work = ReadWork(line);
+      ASSERT_FALSE(work.empty()) << line.substr(0, 400);
+      for (const auto& [count, limit] : WorkLimits(c, backEnd)) {
+        const auto found = work.find(count);
+        ASSERT_NE(found, work.end()) << "the child counts no " << count;
+        EXPECT_LE(found->second, limit) << count << " on " << backEnd;
+      }
       ++nLines;
     }
     EXPECT_EQ(nLines, 2) << "one line per back end";

@@ -31,6 +31,9 @@ namespace {
 
 constexpr int kSampleMutants = 10;  // per sample, in the test run
 constexpr int kBatch = 120;         // cases per child
+// A hang's backstop, not a measure of cost: the slowest batch took 7.3
+// seconds on two cores shared with two busy loops, and this is more than
+// five times that.
 constexpr DWORD kBatchTimeLimitMs = 300000;
 const wchar_t kCaseVariable[] = L"KTP_ENGINE_HOSTILE_CASES";
 const wchar_t kSummaryVariable[] = L"KTP_ENGINE_HOSTILE_SUMMARY";
@@ -182,6 +185,7 @@ std::vector<Failure> RunCases(int nBegin, int nEnd, int nMutants, int* pTrees, i
   for (int nFirst = nBegin; nFirst < nEnd;) {
     const int nLast = std::min(nEnd, nFirst + kBatch);
     const std::string range = std::to_string(nFirst) + "-" + std::to_string(nLast);
+    const DWORD dwStart = ::GetTickCount();
     const markup_test::HostileChildResult child = markup_test::RunHostileChild(
         {L"MarkupEngineHostileChild.RunsTheCasesItIsGiven", L"ktp_engine_", kCaseVariable, kSummaryVariable,
          std::wstring(range.begin(), range.end()),
@@ -198,8 +202,9 @@ std::vector<Failure> RunCases(int nBegin, int nEnd, int nMutants, int* pTrees, i
       *pTrees += trees;
       *pRefused += refused;
       if (odd != 0) failures.push_back({nFirst, range + ": " + std::to_string(odd) + " odd sizes"});
-      std::printf("cases %s: %s (started in %lu ms, ended %lld ms after its summary)\n", range.c_str(),
-                  child.summary.c_str(), static_cast<unsigned long>(child.startMs), child.endedAfterSummaryMs);
+      std::printf("cases %s: %s (%lu ms; started in %lu ms, ended %lld ms after its summary)\n", range.c_str(),
+                  child.summary.c_str(), static_cast<unsigned long>(::GetTickCount() - dwStart),
+                  static_cast<unsigned long>(child.startMs), child.endedAfterSummaryMs);
       nFirst = nLast;
       continue;
     }

@@ -72,6 +72,7 @@ void CKTPMarkupDrawingContext::SelectDeviceContext(CKTPMarkupContext* pContext) 
   m_rcClipBox = RECT{};
   RefreshClipBox();
   m_pMarkupContext = pContext;
+  if (pContext) m_pDeviceContext->SetWork(&pContext->GetWork());
   if (m_hDC) ::SetBkMode(m_hDC, TRANSPARENT);
 }
 
@@ -79,19 +80,30 @@ void CKTPMarkupDrawingContext::RefreshClipBox() { m_pDeviceContext->GetClipBox(&
 
 BOOL CKTPMarkupDrawingContext::IsRemeasureRequired() const { return FALSE; }
 
+void CKTPMarkupDrawingContext::CountText(int nLength) {
+  if (m_pMarkupContext == nullptr) return;
+  KTPMARKUPWORK& work = m_pMarkupContext->GetWork();
+  ++work.nTextCalls;
+  if (nLength > 0) work.nTextCharacters += nLength;
+}
+
 void CKTPMarkupDrawingContext::DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pRect) {
+  CountText(nLength);
   m_pDeviceContext->DrawTextLine(lpszText, nLength, pRect);
 }
 
 BOOL CKTPMarkupDrawingContext::GetPrefixExtents(LPCWSTR lpszText, int nLength, int* pExtents, SIZE* pSize) {
+  CountText(nLength);
   return m_pDeviceContext->GetPrefixExtents(lpszText, nLength, pExtents, pSize);
 }
 
 SIZE CKTPMarkupDrawingContext::GetTextExtent(LPCWSTR lpszText, int nLength) {
+  CountText(nLength);
   return m_pDeviceContext->GetTextExtent(lpszText, nLength);
 }
 
 void CKTPMarkupDrawingContext::MeasureString(LPCWSTR lpszText, int nLength, Gdiplus::SizeF* pSize) {
+  CountText(nLength);
   m_pDeviceContext->MeasureString(lpszText, nLength, pSize);
 }
 

@@ -120,6 +120,8 @@ class CKTPMarkupDrawingContext {
   void SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix);
 
  private:
+  // Adds a text call of the length to the markup context's work.
+  void CountText(int nLength);
   // Picks and makes the back end; called once by the constructors.
   void SelectDeviceContext(CKTPMarkupContext* pContext);
   void RefreshClipBox();

@@ -49,6 +49,7 @@ class CKTPMarkupTransformationMatrix;
 struct CKTPMarkupCornerRadii;
 struct CKTPMarkupStrokeStyle;
 struct IKTPMarkupDeviceDependentImageSite;
+struct KTPMARKUPWORK;
 
 // A saved clip (GetClipRegion): an HRGN on GDI, a GDI+ region on GDI+, or
 // KTPMarkupNoClipRegion() when the DC had no clip region. NULL means nothing
@@ -152,6 +153,11 @@ class CKTPMarkupDeviceContext : public CObject {
   virtual BOOL GetPrefixExtents(LPCWSTR lpszText, int nLength, int* pExtents, SIZE* pSize);
 
   // ---- state the drawing context keeps here ----
+  // Where the back end counts the system work it does (the clips it has
+  // combined, the surfaces of its dedicated DCs): the markup context's
+  // tally, borrowed; NULL counts nothing.
+  void SetWork(KTPMARKUPWORK* pWork) { m_pWork = pWork; }
+  KTPMARKUPWORK* GetWork() const { return m_pWork; }
   double GetOpacity() const { return m_dOpacity; }
   void SetOpacity(double dOpacity) { m_dOpacity = dOpacity; }
   HDC GetTargetDC() const { return m_hDC; }
@@ -220,6 +226,7 @@ class CKTPMarkupDeviceContext : public CObject {
   SIZE m_szWindowExt = {1, 1};
   SIZE m_szViewportExt = {1, 1};
   double m_dOpacity = 1.0;
+  KTPMARKUPWORK* m_pWork = nullptr;
   HFONT m_hSavedFont = nullptr;
   int m_nSmoothingMode = 0;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/markup/context/KTPMarkupWork.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/render/gdi/KTPMarkupGdiGuard.h"
 #include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
@@ -339,6 +340,7 @@ void CKTPMarkupGdiPlusDeviceContext::SetPixelOffsetForPart(int nMode) {
 }
 
 CKTPMarkupDedicatedDC* CKTPMarkupGdiPlusDeviceContext::CreateDedicatedDC(const RECT& rc) {
+  if (DrawsStraightOnTarget()) return new TargetDC(this, rc);
   return new DedicatedDC(this, rc);
 }
 
@@ -778,6 +780,20 @@ BOOL CKTPMarkupGdiPlusDeviceContext::MovesByWholePixels() {
   return bMoves;
 }
 
+BOOL CKTPMarkupGdiPlusDeviceContext::DrawsStraightOnTarget() {
+  if (m_nClipShape == kClipOther || IsPlacedApart()) return FALSE;
+  if (m_nHdcOriginX != m_nHdcAppliedX || m_nHdcOriginY != m_nHdcAppliedY) return FALSE;
+  if (m_nHdcAppliedX != m_ptApplied.x || m_nHdcAppliedY != m_ptApplied.y) return FALSE;
+  Gdiplus::GpMatrix* pRawMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix(&pRawMatrix) != Gdiplus::Ok || !pRawMatrix) return FALSE;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpMatrix> pMatrix(pRawMatrix, m_pFunctions->GdipDeleteMatrix);
+  Gdiplus::REAL m[6] = {};
+  return m_pFunctions->GdipGetWorldTransform(m_pGraphics, pRawMatrix) == Gdiplus::Ok &&
+         m_pFunctions->GdipGetMatrixElements(pRawMatrix, m) == Gdiplus::Ok && m[0] == 1 && m[1] == 0 && m[2] == 0 &&
+         m[3] == 1 && static_cast<double>(m[4]) == static_cast<double>(m_ptApplied.x) &&
+         static_cast<double>(m[5]) == static_cast<double>(m_ptApplied.y);
+}
+
 // Narrowing the clip to more than it already shows changes nothing: the
 // rectangle is cut to the clip box first (nothing left: the clip empties).
 void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
@@ -808,6 +824,7 @@ void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
     }
   }
   m_nClipShape = kClipOther;
+  if (KTPMARKUPWORK* pWork = GetWork()) ++pWork->nCombinedClips;
   double cut[4];
   if (WorldScale() > 1.0 && CutApart(Placed(rc), cut))
     m_pFunctions->GdipSetClipRect(m_pGraphics, static_cast<Gdiplus::REAL>(cut[0]), static_cast<Gdiplus::REAL>(cut[1]),
@@ -864,6 +881,53 @@ void CKTPMarkupGdiPlusDeviceContext::Flush() { m_pFunctions->GdipFlush(m_pGraphi
 
 // ---- the dedicated DC -------------------------------------------------------------------------
 
+// What shows of the rectangle takes its part of the budget all the same:
+// the system draws a control's background over all of it.
+CKTPMarkupGdiPlusDeviceContext::TargetDC::TargetDC(CKTPMarkupGdiPlusDeviceContext* pOwner, const RECT& rc)
+    : CKTPMarkupDedicatedDC(pOwner, rc), m_pOwner(pOwner) {
+  RECT rcClip = {}, rcShown = {};
+  pOwner->GetClipBox(&rcClip);
+  const LONGLONG nPixels =
+      ::IntersectRect(&rcShown, &rc, &rcClip)
+          ? static_cast<LONGLONG>(rcShown.right - rcShown.left) * (rcShown.bottom - rcShown.top)
+          : 0;
+  if (pOwner->m_nDedicatedPixels + nPixels > kMaxDedicatedPixels) {
+    m_bAsked = TRUE;
+    return;
+  }
+  pOwner->m_nDedicatedPixels += nPixels;
+}
+
+// The HDC goes back with its state as it was, clip included, so that what
+// the back end knows of the clip still holds.
+CKTPMarkupGdiPlusDeviceContext::TargetDC::~TargetDC() {
+  if (m_hDC == nullptr) return;
+  if (m_nSavedDC) ::RestoreDC(m_hDC, m_nSavedDC);
+  m_pOwner->GetFunctions().GdipReleaseDC(m_pOwner->GetGraphics(), m_hDC);
+  m_hDC = nullptr;
+}
+
+// The HDC knows only the target's own clip: the Graphics' is added, in the
+// elements' coordinates the HDC's origin follows. A DC whose units are not
+// pixels, or whose own transform turns what is drawn, draws nothing here.
+HDC CKTPMarkupGdiPlusDeviceContext::TargetDC::GetDC() {
+  if (m_bAsked) return m_bUsable ? m_hDC : nullptr;
+  m_bAsked = TRUE;
+  // Read before the HDC is taken: GDI+ answers nothing while it is out.
+  RECT rcClip = {};
+  m_pOwner->GetClipBox(&rcClip);
+  HDC hDC = nullptr;
+  if (m_pOwner->GetFunctions().GdipGetDC(m_pOwner->GetGraphics(), &hDC) != Gdiplus::Ok || !hDC) return nullptr;
+  m_hDC = hDC;
+  if (::GetMapMode(hDC) != MM_TEXT || ::GetGraphicsMode(hDC) != GM_COMPATIBLE) return nullptr;
+  m_nSavedDC = ::SaveDC(hDC);
+  if (m_nSavedDC == 0) return nullptr;
+  if (m_pOwner->m_nClipShape == kClipRectangle)
+    ::IntersectClipRect(hDC, rcClip.left, rcClip.top, rcClip.right, rcClip.bottom);
+  m_bUsable = TRUE;
+  return hDC;
+}
+
 // Only the part of the rectangle inside the clip gets a bitmap: a control
 // as large as a skin makes it would otherwise ask for gigabytes, and what
 // lies outside the clip never shows.
@@ -883,6 +947,7 @@ CKTPMarkupGdiPlusDeviceContext::DedicatedDC::DedicatedDC(CKTPMarkupGdiPlusDevice
     return;
   }
   pOwner->m_nDedicatedPixels += nPixels;
+  if (KTPMARKUPWORK* pWork = pOwner->GetWork()) pWork->nSurfacePixels += nPixels;
   if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &m_pBitmap) != Gdiplus::Ok) {
     m_pBitmap = nullptr;
     return;

@@ -36,7 +36,10 @@
 // whole in floats, and are otherwise added to what is drawn; the HDC that
 // plain GDI drawing gets follows them as far as the bounds' origin limit. Curves are flattened before GDI+ sees
 // them and long wide outlines stroked in pieces (KTPMarkupGdiPlusPath.h).
-// The dedicated DC is a bitmap of the part of its rectangle inside the clip.
+// The dedicated DC is the target's own HDC where what plain GDI draws there
+// lands where GDI+ would draw it (the world transform only moves, by the
+// offsets the HDC's origin follows, and the clip is one rectangle or none),
+// else a bitmap of the part of its rectangle inside the clip.
 // One thread (the painting thread) uses the object; the icon conversion
 // alone spreads its rows over the platform's parallel loops and waits for
 // them.
@@ -155,13 +158,36 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // copy GDI+ hands out as an HDC, the blend back onto the Graphics), so
   // 250 nested themed buttons on a 2000-pixel square took 17 seconds, and
   // with a budget of four such squares still six seconds a drawing (each
-  // nested surface copies and blends again what its ancestors drew); past
-  // this budget a dedicated DC has no surface (GetDC answers NULL) and its
-  // control draws no background: one surface of 2048 squared.
+  // nested surface copies and blends again what its ancestors drew); drawn
+  // straight on the target they still took three seconds, the system's own
+  // drawing of each background. Past this budget a dedicated DC has no
+  // surface (GetDC answers NULL) and its control draws no background: one
+  // surface of 2048 squared.
   static constexpr LONGLONG kMaxDedicatedPixels = 4LL * 1024 * 1024;
 
-  // The surface of CreateDedicatedDC: a 32-bit premultiplied bitmap of the
-  // part of the rectangle inside the clip, drawn onto the Graphics at Apply.
+  // The surface of CreateDedicatedDC where plain GDI on the target's HDC
+  // draws what GDI+ would (DrawsStraightOnTarget): that HDC, clipped to the
+  // Graphics' clip while it is held and given back as it was. Nothing is
+  // copied or blended: a surface of its own would cost its area three times
+  // over (Wine hands out a bitmap Graphics' HDC as a copy, takes it back as
+  // another and blends the bitmap onto the target), and 16 nested themed
+  // buttons over a window took three quarters of each repaint so.
+  class TargetDC : public CKTPMarkupDedicatedDC {
+   public:
+    TargetDC(CKTPMarkupGdiPlusDeviceContext* pOwner, const RECT& rc);
+    ~TargetDC() override;
+    HDC GetDC() override;
+
+   private:
+    CKTPMarkupGdiPlusDeviceContext* m_pOwner;
+    BOOL m_bAsked = FALSE;
+    BOOL m_bUsable = FALSE;
+    int m_nSavedDC = 0;
+  };
+
+  // The surface of CreateDedicatedDC elsewhere: a 32-bit premultiplied
+  // bitmap of the part of the rectangle inside the clip, drawn onto the
+  // Graphics at Apply.
   class DedicatedDC : public CKTPMarkupDedicatedDC {
    public:
     DedicatedDC(CKTPMarkupGdiPlusDeviceContext* pOwner, const RECT& rc);
@@ -222,6 +248,11 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   double PenWidth(const CKTPMarkupStrokeStyle* pStroke, double dLeft, double dTop, double dRight, double dBottom);
   // Whether the world transform only moves, and by whole pixels.
   BOOL MovesByWholePixels();
+  // Whether plain GDI on the target's HDC draws where GDI+ draws: the
+  // offsets are all applied, to the world transform and the HDC's origin
+  // alike, the world transform is nothing but their translation, and the
+  // clip is one rectangle or none.
+  BOOL DrawsStraightOnTarget();
   // Sets the Graphics' pixel offset mode for one part of a shape.
   void SetPixelOffsetForPart(int nMode);
   // A rectangle fit for GdipFillRectangleI: cut to the clip when it reaches

@@ -1,10 +1,12 @@
 // The GDI+ back end on its own: which back end a drawing context picks, the
 // rendering presets, colours under opacity, dash patterns (the ones that
 // must stroke solid among them), pixel offsets of outlines, gradients in
-// absolute and float-bounds mapping, text, the dedicated DC cut to the clip,
+// absolute and float-bounds mapping, text, the dedicated DC (straight on the
+// target where plain GDI lands where GDI+ draws, else cut to the clip),
 // world transforms, and icons converted with their alpha and mask.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -546,23 +548,76 @@ TEST(MarkupGdiPlusTransforms, WorldTransformRoundTripsAndMovesTheDrawing) {
   EXPECT_EQ(kWhite, surface.Pixel(25, 25));
 }
 
-// A dedicated DC covers only what the clip lets show: a rectangle as large
-// as a skin may make one still gets a surface (of the clip's size), and
-// what is drawn on it in the rectangle's own coordinates lands in place.
+// Sets the world transform (m11, m12, m21, m22, dx, dy) as a render
+// transform does.
+void SetWorld(CKTPMarkupDrawingContext& dc, const std::array<REAL, 6>& m) {
+  GpMatrix* pMatrix = nullptr;
+  ASSERT_EQ(Ok, Bound().GdipCreateMatrix2(m[0], m[1], m[2], m[3], m[4], m[5], &pMatrix));
+  CKTPMarkupGdiPlusTransformationMatrix matrix(pMatrix, &Bound());
+  dc.SetTransformationMatrix(&matrix);
+}
+
+// Where plain GDI on the target's HDC lands where GDI+ draws (no transform
+// but the offsets, a clip of one rectangle), a dedicated DC is that HDC: no
+// surface of its own, nothing copied or blended. It keeps to the drawing's
+// clip while it is out, in the elements' coordinates, and comes back as it
+// was, so that the drawing goes on within the same clip.
+TEST(MarkupGdiPlusDedicatedDC, UnturnedDrawingDrawsStraightOnTheTargetWithinItsClip) {
+  Surface surface(100, 100);
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pRed(new CKTPMarkupSolidColorBrush(RGB(255, 0, 0)));
+  {
+    CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+    dc.IntersectClipRect(RECT{10, 10, 60, 60});
+    dc.OffsetViewport(POINT{5, 5});
+    std::unique_ptr<CKTPMarkupDedicatedDC> pDedicated(
+        dc.GetDeviceContext()->CreateDedicatedDC(RECT{-100000, -100000, 100000, 100000}));
+    EXPECT_FALSE(pDedicated->HasOwnSurface());
+    EXPECT_EQ(0, pDedicated->GetOffsetX());
+    EXPECT_EQ(0, pDedicated->GetOffsetY());
+    HDC hDC = pDedicated->GetDC();
+    ASSERT_NE(nullptr, hDC);
+    RECT rcBound = {-100000, -100000, 100000, 100000};
+    EXPECT_TRUE(pDedicated->Bound(&rcBound));
+    // Everything asked for: only the clip shows it.
+    HBRUSH hBlue = ::CreateSolidBrush(RGB(0, 0, 255));
+    ::FillRect(hDC, &rcBound, hBlue);
+    RECT rcOwn = {20, 20, 30, 30};
+    ::FillRect(hDC, &rcOwn, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::DeleteObject(hBlue);
+    pDedicated->Apply();
+    pDedicated.reset();
+    // The drawing's clip is as it was.
+    dc.FillRectangle(RECT{50, 50, 90, 90}, pRed);
+  }
+  EXPECT_EQ(kWhite, surface.Pixel(5, 5));
+  EXPECT_EQ(0x0000FFu, surface.Pixel(12, 12));
+  EXPECT_EQ(0x000000u, surface.Pixel(30, 30)) << "drawn in the elements' coordinates, moved by their offset";
+  EXPECT_EQ(0xFF0000u, surface.Pixel(58, 58));
+  EXPECT_EQ(kWhite, surface.Pixel(65, 65));
+  EXPECT_EQ(kWhite, surface.Pixel(80, 80));
+}
+
+// Under a transform that turns, scales or moves by part of a pixel the
+// dedicated DC is a surface of its own, and it covers only what the clip
+// lets show: a rectangle as large as a skin may make one still gets a
+// surface (of the clip's size), and what is drawn on it in the rectangle's
+// own coordinates lands in place.
 TEST(MarkupGdiPlusDedicatedDC, CoversOnlyThePartInsideTheClip) {
   Surface surface(100, 100);
   {
     CKTPMarkupDrawingContext dc(nullptr, surface.Get());
-    dc.IntersectClipRect(RECT{10, 10, 60, 60});
+    SetWorld(dc, {2, 0, 0, 2, 0, 0});
+    dc.IntersectClipRect(RECT{5, 5, 30, 30});
     std::unique_ptr<CKTPMarkupDedicatedDC> pDedicated(
         dc.GetDeviceContext()->CreateDedicatedDC(RECT{-100000, -100000, 100000, 100000}));
-    auto* pSurface = static_cast<CKTPMarkupGdiPlusDeviceContext::DedicatedDC*>(pDedicated.get());
-    EXPECT_TRUE(::EqualRect(&pSurface->GetSurfaceRect(), std::make_unique<RECT>(RECT{10, 10, 60, 60}).get()));
+    auto* pSurface = dynamic_cast<CKTPMarkupGdiPlusDeviceContext::DedicatedDC*>(pDedicated.get());
+    ASSERT_NE(nullptr, pSurface);
+    EXPECT_TRUE(::EqualRect(&pSurface->GetSurfaceRect(), std::make_unique<RECT>(RECT{5, 5, 30, 30}).get()));
     EXPECT_TRUE(pDedicated->HasOwnSurface());
     EXPECT_EQ(100000, pDedicated->GetOffsetX());
     HDC hDC = pDedicated->GetDC();
     ASSERT_NE(nullptr, hDC);
-    RECT rc = {20, 20, 30, 30};
+    RECT rc = {10, 10, 15, 15};
     ::OffsetRect(&rc, pDedicated->GetOffsetX(), pDedicated->GetOffsetY());
     HBRUSH hBlue = ::CreateSolidBrush(RGB(0, 0, 255));
     ::FillRect(hDC, &rc, hBlue);
@@ -570,7 +625,7 @@ TEST(MarkupGdiPlusDedicatedDC, CoversOnlyThePartInsideTheClip) {
     pDedicated->Apply();
     EXPECT_EQ(nullptr, pDedicated->GetDC());
     // Outside the clip: nothing to cover.
-    std::unique_ptr<CKTPMarkupDedicatedDC> pHidden(dc.GetDeviceContext()->CreateDedicatedDC(RECT{70, 70, 90, 90}));
+    std::unique_ptr<CKTPMarkupDedicatedDC> pHidden(dc.GetDeviceContext()->CreateDedicatedDC(RECT{35, 35, 45, 45}));
     EXPECT_EQ(nullptr, pHidden->GetDC());
     pHidden->Apply();
   }
@@ -578,31 +633,49 @@ TEST(MarkupGdiPlusDedicatedDC, CoversOnlyThePartInsideTheClip) {
   EXPECT_EQ(kWhite, surface.Pixel(35, 35));
 }
 
-// The dedicated DCs of one drawing share a budget of pixels: nested
-// themed controls each take one, and past the budget a control gets no
-// surface (and draws no background) instead of costing seconds each.
-TEST(MarkupGdiPlusDedicatedDC, SurfacesOfOneDrawingShareABudget) {
+// The dedicated DCs of one drawing share a budget of pixels, whether they
+// are surfaces of their own or the target itself: nested themed controls
+// each take what shows of them, and past the budget a control gets no DC
+// (and draws no background) instead of costing seconds each.
+TEST(MarkupGdiPlusDedicatedDC, DedicatedDcsOfOneDrawingShareABudget) {
   Surface surface(2048, 2048);
   ASSERT_TRUE(surface.IsValid());
-  CKTPMarkupDrawingContext dc(nullptr, surface.Get());
   const LONGLONG nEach = 2048LL * 2048;
   const LONGLONG nFitting = CKTPMarkupGdiPlusDeviceContext::kMaxDedicatedPixels / nEach;
-  // One surface of a screen's size a drawing: each further nested one would
-  // copy and blend again all its ancestors drew.
+  // One screen's worth a drawing: each further nested surface would copy
+  // and blend again all its ancestors drew, and the system draws every
+  // background over all of what shows of it.
   EXPECT_EQ(1, nFitting);
-  for (LONGLONG i = 0; i < nFitting; ++i) {
-    std::unique_ptr<CKTPMarkupDedicatedDC> pDedicated(dc.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
-    EXPECT_NE(nullptr, pDedicated->GetDC()) << i;
-    pDedicated->Apply();
+  const struct {
+    const char* name;
+    std::array<REAL, 6> world;
+    BOOL bOwnSurface;
+  } rows[] = {
+      {"straight on the target", {1, 0, 0, 1, 0, 0}, FALSE},
+      // Half a pixel along: plain GDI could not draw where GDI+ does.
+      {"on surfaces of their own", {1, 0, 0, 1, 0.5f, 0.5f}, TRUE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+    SetWorld(dc, row.world);
+    for (LONGLONG i = 0; i < nFitting; ++i) {
+      std::unique_ptr<CKTPMarkupDedicatedDC> pDedicated(
+          dc.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
+      EXPECT_EQ(row.bOwnSurface, pDedicated->HasOwnSurface());
+      EXPECT_NE(nullptr, pDedicated->GetDC()) << i;
+      pDedicated->Apply();
+    }
+    std::unique_ptr<CKTPMarkupDedicatedDC> pPast(dc.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
+    EXPECT_EQ(nullptr, pPast->GetDC());
+    pPast->Apply();
+    // A new drawing starts with the whole budget.
+    CKTPMarkupDrawingContext next(nullptr, surface.Get());
+    SetWorld(next, row.world);
+    std::unique_ptr<CKTPMarkupDedicatedDC> pNext(next.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
+    EXPECT_NE(nullptr, pNext->GetDC());
+    pNext->Apply();
   }
-  std::unique_ptr<CKTPMarkupDedicatedDC> pPast(dc.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
-  EXPECT_EQ(nullptr, pPast->GetDC());
-  pPast->Apply();
-  // A new drawing starts with the whole budget.
-  CKTPMarkupDrawingContext next(nullptr, surface.Get());
-  std::unique_ptr<CKTPMarkupDedicatedDC> pNext(next.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
-  EXPECT_NE(nullptr, pNext->GetDC());
-  pNext->Apply();
 }
 
 TEST(MarkupGdiPlusFrames, BandsPaintEveryPixelOnce) {
