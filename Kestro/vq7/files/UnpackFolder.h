@@ -103,6 +103,12 @@ public:
     // inheritable and shares nothing.
     bool createFile(const std::wstring& path, UnpackFile& file);
 
+    // Removes the file at path (a full path below path()) once its handle is
+    // gone, by a handle to the name itself (removeFileWithin): a link put
+    // there since goes as the link, a file that resolves outside stays.
+    // False when nothing was removed.
+    bool removeFile(const std::wstring& path);
+
 private:
     bool checkFolder(const std::wstring& folder);
     bool removeExistingFile(const std::wstring& path);
