@@ -3,6 +3,7 @@
 // the package's folder. Every case runs on one thread and on the parallel
 // path with one worker and with eight, however small its package.
 #include "setup/install/ZnxReader.h"
+#include "Kestro/vq7/files/FileSystem.h"
 #include "setup/install/ParkedThreads.h"
 #include "setup/install/tests/ThreadOutOfMemory.h"
 #include "setup/install/tests/ZnxWriter.h"
@@ -295,11 +296,15 @@ TEST_P(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
 // Memory that runs out at any allocation of the unpacking thread fails the
 // package like damage does (or, where a thread or a buffer could not be had,
 // the unpacking goes on without it): nothing escapes the call, no partial
-// file stays, nothing lands outside the package's folder, and the package
-// unpacks whole once there is memory again.
+// file stays, nothing lands outside the package's folder, an unpacking that
+// reports success has made every file whole, and the package unpacks whole
+// once there is memory again. Each attempt starts without the package's
+// folder, so that what it finds there is what that attempt left.
 TEST_P(ZnxReaderTest, MemoryRunningOutAtAnyAllocationFailsThePackageAndLeavesNoPartialFile)
 {
     const std::string big = znxtest::sampleContent(1300000, 9);  // three chunks
+    const std::map<std::wstring, std::string> contents = {
+        {L"a.txt", "first"}, {L"dir\\big.bin", big}, {L"z.txt", "last"}};
     std::ostringstream out;
     ZnxWriter writer(out, 3);
     writer.file(L"a.txt", "first");
@@ -309,7 +314,9 @@ TEST_P(ZnxReaderTest, MemoryRunningOutAtAnyAllocationFailsThePackageAndLeavesNoP
     const ZnxUnpackPlan plan = planWithWorkers(GetParam());
 
     bool ranOutEverywhere = false;
+    int unpackedAttempts = 0;
     for (long allowed = 0; allowed < 5000 && !ranOutEverywhere; ++allowed) {
+        ASSERT_TRUE(!testkit::pathExists(target()) || deleteDirectoryTree(std::wstring_view(target())));
         bool unpacked = false;
         bool threw = false;
         {
@@ -322,18 +329,27 @@ TEST_P(ZnxReaderTest, MemoryRunningOutAtAnyAllocationFailsThePackageAndLeavesNoP
             ranOutEverywhere = !installtest::allowanceUsedUp();
         }
         ASSERT_FALSE(threw) << "an exception left the unpacking after " << allowed << " allocations";
-        if (!unpacked) {
-            ASSERT_FALSE(testkit::pathExists(target() + L"\\dir\\big.bin")
-                && testkit::readFile(target() + L"\\dir\\big.bin") != big)
-                << "a partial file stayed after " << allowed << " allocations";
+        std::vector<std::wstring> files;
+        listFiles(target(), L"", files);
+        for (const std::wstring& file : files) {
+            const auto content = contents.find(file);
+            ASSERT_TRUE(content != contents.end())
+                << testkit::utf8(file) << " is no file of the package, after " << allowed << " allocations";
+            ASSERT_TRUE(testkit::readFile(target() + L"\\" + file) == content->second)
+                << "a partial " << testkit::utf8(file) << " stayed after " << allowed << " allocations";
+        }
+        if (unpacked) {
+            ++unpackedAttempts;
+            ASSERT_EQ(files.size(), contents.size())
+                << "the unpacking reported success without every file after " << allowed << " allocations";
         }
         ASSERT_TRUE(filesOutsideTarget().empty()) << "after " << allowed << " allocations";
     }
     EXPECT_TRUE(ranOutEverywhere) << "the unpacking still ran out of memory after 5000 allocations";
+    EXPECT_GT(unpackedAttempts, 0) << "no attempt had memory enough to unpack";
     ASSERT_TRUE(extractZnxPackage(source_.c_str(), destination_.c_str(), L"Pkg", plan));
-    EXPECT_EQ(testkit::readFile(target() + L"\\a.txt"), "first");
-    EXPECT_TRUE(testkit::readFile(target() + L"\\dir\\big.bin") == big);
-    EXPECT_EQ(testkit::readFile(target() + L"\\z.txt"), "last");
+    for (const auto& [file, content] : contents)
+        EXPECT_TRUE(testkit::readFile(target() + L"\\" + file) == content) << testkit::utf8(file);
 }
 
 namespace {
