@@ -12,8 +12,10 @@
 // (GetFinalPathNameByHandleW), not by the text of its name, and then held.
 // Files are only ever created new inside such a held folder.
 //
-// Plain functions and one scoped object; nothing throws. Any thread; an
-// UnpackFolder belongs to one thread at a time.
+// Plain functions and one scoped object. What the system refuses comes back
+// as a result (false, an empty path, a FolderChainResult); memory running
+// out throws std::bad_alloc from any of them, since every one keeps paths as
+// text. Any thread; an UnpackFolder belongs to one thread at a time.
 #pragma once
 
 #include "Kestro/vq7/files/FileBasic.h"
