@@ -14,8 +14,9 @@ constexpr WORD kClassTag = 0x8000;
 constexpr WORD kBigObjectTag = 0x7FFF;
 constexpr DWORD kBigClassTag = 0x80000000;
 constexpr DWORD kMaxMapCount = 0x3FFFFFFE;
-// Room asked for beyond this many entries (32 MB of table) is left to the
-// map's own growth.
+// Room asked for beyond this many entries is left to the map's own growth:
+// kept at most half full, the table holds 4 Mi slots of 16 bytes for them
+// on this 64-bit target, 64 MB.
 constexpr size_t kMaxStoreRoom = 1u << 20;
 
 constexpr UINT kNotSerialisable = 0xFFFF;

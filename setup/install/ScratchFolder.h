@@ -1,6 +1,7 @@
 // The scratch folder the packages are unpacked into, inside the install
 // tree. It is made through the link-safe folder chain of UnpackFolder.h and
-// made afresh before every unpacking. Any thread; nothing throws.
+// made afresh before every unpacking. Any thread. What the system refuses
+// comes back as the result; memory running out throws std::bad_alloc.
 #pragma once
 
 #include "Kestro/vq7/files/UnpackFolder.h"

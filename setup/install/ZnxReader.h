@@ -107,8 +107,8 @@ uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header);
 // Unpacks "<sourceFolder>\<packageName>.znx" into "<destinationFolder>\<packageName>".
 // False when a folder is missing, the package cannot be read, or it is
 // damaged; also when the destination folder is itself a link, and when
-// memory runs out (nothing is thrown; the file being written is removed, as
-// at damage).
+// memory runs out (the call catches it; the file being written is removed,
+// as at damage).
 bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
     const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
 
@@ -120,7 +120,9 @@ bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetF
 // ZIP front end: false for an empty destination, else the ZIP extraction with
 // existing files overwritten. The destination lies in the install tree,
 // which others may write to: no folder from installFolder down to it may be
-// a link (an empty installFolder checks the destination alone).
+// a link (an empty installFolder checks the destination alone). Unlike the
+// package reader it lets memory running out through: std::bad_alloc reaches
+// the caller.
 bool extractZipPackage(
     const wchar_t* archivePath, const wchar_t* destinationFolder, const wchar_t* installFolder = nullptr);
 

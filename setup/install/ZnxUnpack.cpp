@@ -102,10 +102,22 @@ public:
     ~EntryFile()
     {
         if (!created_ || committed_) return;
-        // Through the handle: the name may lead elsewhere by now.
-        m_file.discard();
-        m_file.close_checked();
-        if (target_.observer) target_.observer->removed(path_);
+        // Through the handle while there is one: the name may lead elsewhere
+        // by now. A handle whose discarding failed, or that a failed close
+        // took with it, leaves the name, taken as itself and never followed.
+        bool removed = false;
+        if (m_file.is_open()) {
+            removed = m_file.discard();
+            m_file.close_checked();
+        }
+        if (!removed) {
+            try {
+                removed = target_.folder.removeFile(path_);
+            } catch (...) {
+                // Out of memory: the file stays, and nobody is told it went.
+            }
+        }
+        if (removed && target_.observer) target_.observer->removed(path_);
     }
     EntryFile(const EntryFile&) = delete;
     EntryFile& operator=(const EntryFile&) = delete;
@@ -134,6 +146,8 @@ public:
         return true;
     }
 
+    // False when the close failed: the file is then removed like an
+    // unfinished one, by its name.
     bool commit()
     {
         committed_ = m_file.close_checked();

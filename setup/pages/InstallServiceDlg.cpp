@@ -53,6 +53,14 @@ BOOL InstallServiceDlg::OnInitDialog() {
   helper.set_item_text_format(kMessage1Id, currentText(TextId::BeingInstalled), productName.c_str());
   ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, InstallProgress::kRange));
   ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETPOS, 0, 0);
+  // Made now, while there is memory: the report it serves may come when
+  // there is none.
+  const FailureMessage unexpected = installErrorMessage(kInstallErrorUnexpected, failureFacts(0));
+  unexpectedAlert_ = {.caption = productName.str(),
+                      .heading = unexpected.heading,
+                      .body = unexpected.body,
+                      .icon = AlertDlg::kIconError,
+                      .button1 = currentText(TextId::Ok)};
   if (!startWorker()) {
     // No worker, no installation: the page reports it like any failure.
     failWith(currentText(TextId::InstallationFailed), currentText(TextId::UninstallExistingFirst));
@@ -72,7 +80,14 @@ BOOL InstallServiceDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 void InstallServiceDlg::waitForWorker() {
-  while (worker_.isRunning()) ::Sleep(10);
+  // A failure alert runs on the worker thread with this page as its owner:
+  // it disables the page and shows it from there, which waits for this
+  // thread to answer.
+  while (worker_.isRunning() || alertsUp_.load() > 0) {
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_SENDMESSAGE, 0);
+    MSG msg;
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
   worker_.wait();
 }
 
@@ -215,7 +230,25 @@ void InstallServiceDlg::failWith(const std::wstring& heading, const std::wstring
   ::PostMessageW(m_hWnd, WM_COMMAND, IDCANCEL, 0);
 }
 
+void InstallServiceDlg::failUnexpectedly() {
+  // The page hears of the end before anything is allocated for it: should
+  // memory have run out for good, the alert cannot be shown, but the page
+  // does not wait on with its buttons disabled.
+  struct AlertUp {
+    std::atomic<int>& count;
+    explicit AlertUp(std::atomic<int>& c) : count(c) { ++count; }
+    ~AlertUp() { --count; }
+  } up(alertsUp_);
+  ::PostMessageW(m_hWnd, WM_COMMAND, IDCANCEL, 0);
+  if (quiet.exchange(false)) ShowWindow(SW_SHOWNORMAL);
+  AlertDlg::Show(this, unexpectedAlert_);
+}
+
 void InstallServiceDlg::onError(int32_t kind) {
+  if (kind == kInstallErrorUnexpected) {
+    failUnexpectedly();
+    return;
+  }
   const FailureMessage message = installErrorMessage(kind, failureFacts(0));
   if (message.question) {
     // Yes goes on with the installation; No, Escape and the close box stop it.

@@ -9,8 +9,12 @@
 // Listener operations run on the worker thread: they send to the page's
 // controls (served by the UI thread's modal loop), post the installer's bar
 // positions, and run alerts modally on the worker thread with the page as
-// owner. When quiet the page never shows, unless an alert needs it.
+// owner. When quiet the page never shows, unless an alert needs it. A step
+// that ended by an exception (memory ran out) is reported with texts the page
+// made when it opened: the page's end is posted before anything is made for
+// it, then the alert is shown if it can be.
 
+#include "setup/dialogs/AlertDlg.h"
 #include "setup/dialogs/BaseInstallDlg.h"
 #include "setup/install/InstallListeners.h"
 #include "setup/install/InstallProgress.h"
@@ -82,9 +86,13 @@ class InstallServiceDlg : public BaseInstallDlg, public InstallWorkerListener {
   void showTaskbarProgress(int32_t position);
   // The failure alert (the page shown first when quiet), then IDCANCEL posted.
   void failWith(const std::wstring& heading, const std::wstring& body);
+  // IDCANCEL posted first, then the alert made when the page opened.
+  void failUnexpectedly();
   // What the failure texts may name: the folders, the package tag and `code`.
   FailureFacts failureFacts(int32_t code) const;
   int showAlert(const std::wstring& heading, const std::wstring& body, bool yesNo);
+  // Until the worker thread is over and no alert of the page is up, serving
+  // what they send to the page meanwhile.
   void waitForWorker();
 
   CStatic status_;
@@ -93,6 +101,10 @@ class InstallServiceDlg : public BaseInstallDlg, public InstallWorkerListener {
   std::wstring targetFolder_;
   InstallProgress progress_;
   std::atomic<bool> restartRequired_{false};
+  // The alert of a step that ended unexpectedly, whole before the worker runs.
+  AlertOptions unexpectedAlert_;
+  // Alerts the page has posted its end for and still shows: it waits for them.
+  std::atomic<int> alertsUp_{0};
 };
 
 }  // namespace Kestro

@@ -1,6 +1,9 @@
 // A Win32 file handle behind a table of virtual operations: open with a flag
-// word, read, write, seek, size, lock, times. Failures are reported by the
-// results (false, 0 or -1), never thrown. One thread at a time.
+// word, read, write, seek, size, lock, times. What the system refuses is
+// reported by the results (false, 0 or -1), never thrown; memory running out
+// throws std::bad_alloc from what keeps or makes text or objects
+// (canonical_path, open, set_path, file_name, path, duplicate). One thread
+// at a time.
 //
 // Open flag word: bits 0-1 access (0 read, 1 write, 2 read and write, 3 none);
 // bits 4-6 sharing (0x20 read, 0x30 write, 0x40 both, anything else none);

@@ -229,6 +229,11 @@ bool UnpackFolder::removeExistingFile(const std::wstring& path)
     return removeFileWithin(path, finalPath_);
 }
 
+bool UnpackFolder::removeFile(const std::wstring& path)
+{
+    return root_ && isWithinFolder(path, path_) && path.size() > path_.size() && removeExistingFile(path);
+}
+
 namespace {
 
 // A name that CreateFileW takes as it stands, in the folder it is given:

@@ -12,8 +12,10 @@
 // (GetFinalPathNameByHandleW), not by the text of its name, and then held.
 // Files are only ever created new inside such a held folder.
 //
-// Plain functions and one scoped object; nothing throws. Any thread; an
-// UnpackFolder belongs to one thread at a time.
+// Plain functions and one scoped object. What the system refuses comes back
+// as a result (false, an empty path, a FolderChainResult); memory running
+// out throws std::bad_alloc from any of them, since every one keeps paths as
+// text. Any thread; an UnpackFolder belongs to one thread at a time.
 #pragma once
 
 #include "Kestro/vq7/files/FileBasic.h"
@@ -102,6 +104,12 @@ public:
     // plain file name ("..", separators, streams). The handle is not
     // inheritable and shares nothing.
     bool createFile(const std::wstring& path, UnpackFile& file);
+
+    // Removes the file at path (a full path below path()) once its handle is
+    // gone, by a handle to the name itself (removeFileWithin): a link put
+    // there since goes as the link, a file that resolves outside stays.
+    // False when nothing was removed.
+    bool removeFile(const std::wstring& path);
 
 private:
     bool checkFolder(const std::wstring& folder);

@@ -57,7 +57,10 @@ TEST(ParkedThreads, JobsAtTheSameTimeRunOnThreadsOfTheirOwnAndAThrowingJobLeaves
     std::atomic<bool> waitedOut {false};
     DWORD ran[kJobs] = {};
     std::vector<ParkedThreads::Ticket> tickets;
-    for (int job = 0; job < kJobs; ++job) {
+    // The jobs use this frame: every one handed out is waited for before a
+    // check may leave it.
+    bool handedOut = true;
+    for (int job = 0; job < kJobs && handedOut; ++job) {
         const std::optional<ParkedThreads::Ticket> ticket = threads.run([&, job] {
             ran[job] = GetCurrentThreadId();
             t_run = run;
@@ -72,10 +75,11 @@ TEST(ParkedThreads, JobsAtTheSameTimeRunOnThreadsOfTheirOwnAndAThrowingJobLeaves
                 }
             throw std::runtime_error("a job that fails");
         });
-        ASSERT_TRUE(ticket);
-        tickets.push_back(*ticket);
+        handedOut = ticket.has_value();
+        if (ticket) tickets.push_back(*ticket);
     }
     for (const ParkedThreads::Ticket& ticket : tickets) threads.wait(ticket);
+    ASSERT_TRUE(handedOut) << "no thread for job " << tickets.size();
     EXPECT_FALSE(waitedOut.load()) << "a job waited out its time before every job had arrived";
     EXPECT_EQ(std::set<DWORD>(ran, ran + kJobs).size(), size_t {kJobs}) << "jobs at the same time shared a thread";
     EXPECT_EQ(std::count(ran, ran + kJobs, GetCurrentThreadId()), 0) << "a job ran on the thread that handed it out";
@@ -84,12 +88,13 @@ TEST(ParkedThreads, JobsAtTheSameTimeRunOnThreadsOfTheirOwnAndAThrowingJobLeaves
     // any other: a returned thread is the first handed out.
     tickets.clear();
     int marks[kJobs] = {};
-    for (int job = 0; job < kJobs; ++job) {
+    for (int job = 0; job < kJobs && handedOut; ++job) {
         const std::optional<ParkedThreads::Ticket> ticket = threads.run([&, job] { marks[job] = t_run; });
-        ASSERT_TRUE(ticket);
-        tickets.push_back(*ticket);
+        handedOut = ticket.has_value();
+        if (ticket) tickets.push_back(*ticket);
     }
     for (const ParkedThreads::Ticket& ticket : tickets) threads.wait(ticket);
+    ASSERT_TRUE(handedOut) << "no thread for job " << tickets.size();
     for (int job = 0; job < kJobs; ++job)
         EXPECT_EQ(marks[job], run) << "job " << job << " ran on a thread other than those whose jobs threw";
 }

@@ -3,6 +3,7 @@
 // the package's folder. Every case runs on one thread and on the parallel
 // path with one worker and with eight, however small its package.
 #include "setup/install/ZnxReader.h"
+#include "Kestro/vq7/files/FileSystem.h"
 #include "setup/install/ParkedThreads.h"
 #include "setup/install/tests/ThreadOutOfMemory.h"
 #include "setup/install/tests/ZnxWriter.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -294,11 +296,15 @@ TEST_P(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
 // Memory that runs out at any allocation of the unpacking thread fails the
 // package like damage does (or, where a thread or a buffer could not be had,
 // the unpacking goes on without it): nothing escapes the call, no partial
-// file stays, nothing lands outside the package's folder, and the package
-// unpacks whole once there is memory again.
+// file stays, nothing lands outside the package's folder, an unpacking that
+// reports success has made every file whole, and the package unpacks whole
+// once there is memory again. Each attempt starts without the package's
+// folder, so that what it finds there is what that attempt left.
 TEST_P(ZnxReaderTest, MemoryRunningOutAtAnyAllocationFailsThePackageAndLeavesNoPartialFile)
 {
     const std::string big = znxtest::sampleContent(1300000, 9);  // three chunks
+    const std::map<std::wstring, std::string> contents = {
+        {L"a.txt", "first"}, {L"dir\\big.bin", big}, {L"z.txt", "last"}};
     std::ostringstream out;
     ZnxWriter writer(out, 3);
     writer.file(L"a.txt", "first");
@@ -308,7 +314,9 @@ TEST_P(ZnxReaderTest, MemoryRunningOutAtAnyAllocationFailsThePackageAndLeavesNoP
     const ZnxUnpackPlan plan = planWithWorkers(GetParam());
 
     bool ranOutEverywhere = false;
+    int unpackedAttempts = 0;
     for (long allowed = 0; allowed < 5000 && !ranOutEverywhere; ++allowed) {
+        ASSERT_TRUE(!testkit::pathExists(target()) || deleteDirectoryTree(std::wstring_view(target())));
         bool unpacked = false;
         bool threw = false;
         {
@@ -321,18 +329,27 @@ TEST_P(ZnxReaderTest, MemoryRunningOutAtAnyAllocationFailsThePackageAndLeavesNoP
             ranOutEverywhere = !installtest::allowanceUsedUp();
         }
         ASSERT_FALSE(threw) << "an exception left the unpacking after " << allowed << " allocations";
-        if (!unpacked) {
-            ASSERT_FALSE(testkit::pathExists(target() + L"\\dir\\big.bin")
-                && testkit::readFile(target() + L"\\dir\\big.bin") != big)
-                << "a partial file stayed after " << allowed << " allocations";
+        std::vector<std::wstring> files;
+        listFiles(target(), L"", files);
+        for (const std::wstring& file : files) {
+            const auto content = contents.find(file);
+            ASSERT_TRUE(content != contents.end())
+                << testkit::utf8(file) << " is no file of the package, after " << allowed << " allocations";
+            ASSERT_TRUE(testkit::readFile(target() + L"\\" + file) == content->second)
+                << "a partial " << testkit::utf8(file) << " stayed after " << allowed << " allocations";
+        }
+        if (unpacked) {
+            ++unpackedAttempts;
+            ASSERT_EQ(files.size(), contents.size())
+                << "the unpacking reported success without every file after " << allowed << " allocations";
         }
         ASSERT_TRUE(filesOutsideTarget().empty()) << "after " << allowed << " allocations";
     }
     EXPECT_TRUE(ranOutEverywhere) << "the unpacking still ran out of memory after 5000 allocations";
+    EXPECT_GT(unpackedAttempts, 0) << "no attempt had memory enough to unpack";
     ASSERT_TRUE(extractZnxPackage(source_.c_str(), destination_.c_str(), L"Pkg", plan));
-    EXPECT_EQ(testkit::readFile(target() + L"\\a.txt"), "first");
-    EXPECT_TRUE(testkit::readFile(target() + L"\\dir\\big.bin") == big);
-    EXPECT_EQ(testkit::readFile(target() + L"\\z.txt"), "last");
+    for (const auto& [file, content] : contents)
+        EXPECT_TRUE(testkit::readFile(target() + L"\\" + file) == content) << testkit::utf8(file);
 }
 
 namespace {
@@ -464,6 +481,126 @@ TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
         EXPECT_FALSE(testkit::pathExists(target() + L"\\damaged.bin"));
         EXPECT_FALSE(testkit::pathExists(target() + L"\\after.txt"));
         EXPECT_TRUE(filesOutsideTarget().empty());
+    }
+}
+
+namespace {
+
+// The path Windows resolved for the handle, empty when it has none.
+std::wstring finalPathOf(HANDLE handle)
+{
+    wchar_t buffer[1024];
+    const DWORD n = GetFinalPathNameByHandleW(handle, buffer, ARRAYSIZE(buffer), FILE_NAME_NORMALIZED);
+    return n > 0 && n < ARRAYSIZE(buffer) ? std::wstring(buffer, n) : std::wstring();
+}
+
+// The system refuses the writer's handle to one file as the file's last bytes
+// are about to go to it: the handle is closed behind the writer's back (the
+// write then fails, and so does anything else through the handle), or kept
+// from being closed (the close then fails, and the handle stays open). The
+// handle is found among the process's own by the path it resolves to.
+class RefusingObserver : public RecordingObserver {
+public:
+    enum class Refusal { kClosedBehind, kKeptOpen };
+
+    RefusingObserver(std::wstring name, uint32_t size, Refusal refusal)
+        : name_(std::move(name)), size_(size), refusal_(refusal)
+    {
+    }
+    ~RefusingObserver() override { release(); }
+
+    void created(const std::wstring& path) override
+    {
+        RecordingObserver::created(path);
+        if (leaf(path) != name_) return;
+        const HANDLE folder = CreateFileW(path.substr(0, path.rfind(L'\\')).c_str(), FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+            nullptr);
+        if (folder == INVALID_HANDLE_VALUE) return;
+        finalPath_ = finalPathOf(folder) + L"\\" + name_;
+        CloseHandle(folder);
+    }
+    void wrote(const std::wstring& path, uint64_t offset, uint32_t bytes) override
+    {
+        RecordingObserver::wrote(path, offset, bytes);
+        if (leaf(path) != name_ || offset + bytes != size_ || finalPath_.empty()) return;
+        for (ULONG_PTR value = 4; value < 0x10000 && !handle_; value += 4) {
+            const HANDLE handle = reinterpret_cast<HANDLE>(value);
+            const std::wstring final = finalPathOf(handle);
+            if (CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), finalPath_.c_str(),
+                    static_cast<int>(finalPath_.size()), TRUE)
+                == CSTR_EQUAL)
+                handle_ = handle;
+        }
+        if (!handle_) return;
+        if (refusal_ == Refusal::kClosedBehind) {
+            CloseHandle(handle_);
+            handle_ = nullptr;
+            found_ = true;
+        } else {
+            found_ = SetHandleInformation(handle_, HANDLE_FLAG_PROTECT_FROM_CLOSE, HANDLE_FLAG_PROTECT_FROM_CLOSE);
+        }
+    }
+
+    // Whether the refusal took place.
+    bool found() const { return found_; }
+    // A handle kept open is closed now, as the writer could not.
+    void release()
+    {
+        if (!handle_) return;
+        SetHandleInformation(handle_, HANDLE_FLAG_PROTECT_FROM_CLOSE, 0);
+        CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    static std::wstring leaf(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }
+
+    const std::wstring name_;
+    const uint32_t size_;
+    const Refusal refusal_;
+    std::wstring finalPath_;
+    HANDLE handle_ = nullptr;
+    bool found_ = false;
+};
+
+}  // namespace
+
+// A file whose handle the system refuses at its end fails the package. Once
+// the handle is gone the file is removed by its name (taken as itself); a
+// handle that stays open keeps the file. Either way the observer hears of a
+// removal exactly when the file is gone from the disk.
+TEST_P(ZnxReaderTest, AFileWhoseHandleFailsAtItsEndIsRemovedByItsName)
+{
+    const std::string refused = znxtest::sampleContent(700000, 4);  // two chunks
+    const struct Case {
+        const char* what;
+        RefusingObserver::Refusal refusal;
+        bool removed;
+    } cases[] = {
+        {"its last write fails", RefusingObserver::Refusal::kClosedBehind, true},
+        {"its close fails and the handle stays open", RefusingObserver::Refusal::kKeptOpen, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream out;
+        ZnxWriter writer(out, 3);
+        writer.file(L"first.txt", "first");
+        writer.file(L"refused.bin", refused);
+        writer.file(L"after.txt", "never written");
+        RefusingObserver observer(L"refused.bin", static_cast<uint32_t>(refused.size()), c.refusal);
+        EXPECT_FALSE(extract(out.str(), &observer));
+        ASSERT_TRUE(observer.found()) << "the test found no handle to the file";
+        observer.release();
+        const bool heard = std::find(observer.events.begin(), observer.events.end(), "removed refused.bin")
+            != observer.events.end();
+        const bool gone = !testkit::pathExists(target() + L"\\refused.bin");
+        EXPECT_EQ(heard, gone) << "the observer heard of a removal that did not happen, or of none that did";
+        EXPECT_EQ(gone, c.removed);
+        EXPECT_EQ(testkit::readFile(target() + L"\\first.txt"), "first");
+        EXPECT_FALSE(testkit::pathExists(target() + L"\\after.txt"));
+        EXPECT_TRUE(filesOutsideTarget().empty());
+        DeleteFileW((target() + L"\\refused.bin").c_str());
     }
 }
 

@@ -14,10 +14,6 @@ namespace {
 int SX(int x) { return KTPDpiHelper()->ScaleX(x); }
 int SY(int y) { return KTPDpiHelper()->ScaleY(y); }
 
-// The last key-down message this thread handled: a key message that arrives
-// twice is dropped. Each thread tracks its own menus, so each keeps its own.
-thread_local MSG t_lastKeyMsg = {};
-
 UINT ToUpper(UINT nChar) {
   return static_cast<UINT>(reinterpret_cast<ULONG_PTR>(::CharUpperW(reinterpret_cast<LPWSTR>(
              static_cast<ULONG_PTR>(static_cast<WCHAR>(nChar)))))) &
@@ -394,12 +390,9 @@ void CKTPSkinPopupMenuState::ReleaseAt(CPoint pt) {
 }
 
 void CKTPSkinPopupMenuState::OnKeyMessage(MSG& msg) {
-  // The same key message twice (window, key, key data and time) is one
-  // press.
-  if (msg.hwnd == t_lastKeyMsg.hwnd && msg.message == t_lastKeyMsg.message && msg.time == t_lastKeyMsg.time &&
-      msg.wParam == t_lastKeyMsg.wParam && msg.lParam == t_lastKeyMsg.lParam)
-    return;
-  t_lastKeyMsg = msg;
+  // Every key message is a press of its own, however like the one before it:
+  // the loop takes each from the queue once, and keys typed ahead or posted
+  // within one millisecond carry the same time and data.
   if (m_bButtonDown) return;
   m_bKeyboardMode = TRUE;
   switch (msg.wParam) {

@@ -212,9 +212,9 @@ class SkinAppFrame : public ::testing::Test {
   // Posts messages to a window; each batch ends with a marker to the probe.
   void Post(HWND hWnd, const std::vector<std::pair<UINT, WPARAM>>& messages, bool bMarker = true) {
     for (const auto& [nMessage, wParam] : messages) {
-      // Key messages differ in their repeat count: the menu drops a key
-      // message that equals the last one.
-      LPARAM lParam = ++m_nRepeat;
+      // A key pressed once, as a keyboard would have it: the same key twice
+      // is two equal messages.
+      LPARAM lParam = 1;
       if (nMessage == WM_SYSKEYDOWN || nMessage == WM_SYSCHAR) lParam |= 0x20000000;
       if (nMessage == WM_SYSKEYUP) lParam |= static_cast<LPARAM>(0xE0000000u);
       PostMessageW(hWnd, nMessage, wParam, lParam);
@@ -244,7 +244,6 @@ class SkinAppFrame : public ::testing::Test {
   HWND m_hChild = nullptr;
   HMENU m_hFile = nullptr, m_hEdit = nullptr, m_hHelp = nullptr;
   CKTPSkinObjectApplicationFrame* m_pFrame = nullptr;
-  LPARAM m_nRepeat = 0;
 };
 
 }  // namespace

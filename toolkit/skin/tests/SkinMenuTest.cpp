@@ -32,6 +32,8 @@ struct Note {
 };
 std::vector<Note> g_notes;
 bool g_bMarkSkinnedMenu = false;
+// Escape presses that reached an owner's own procedure.
+int g_nOwnerEscapes = 0;
 
 bool IsMenuNote(UINT nMessage) {
   switch (nMessage) {
@@ -53,6 +55,7 @@ bool IsMenuNote(UINT nMessage) {
 
 LRESULT CALLBACK OwnerProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   if (IsMenuNote(nMessage)) g_notes.push_back({nMessage, wParam, lParam});
+  if (nMessage == WM_KEYDOWN && wParam == VK_ESCAPE) ++g_nOwnerEscapes;
   // The test's way to take the mouse capture from a running menu.
   if (nMessage == WM_APP) ReleaseCapture();
   // Whether the menu that opens is the skin's window.
@@ -139,8 +142,7 @@ class SkinMenus : public ::testing::Test {
   void PostKeys(const std::vector<std::pair<UINT, WPARAM>>& keys) {
     const HWND hOwner = m_hOwner;
     std::thread poster([hOwner, keys] {
-      LPARAM nRepeat = 1;
-      for (const auto& [message, key] : keys) PostMessageW(hOwner, message, key, nRepeat++);
+      for (const auto& [message, key] : keys) PostMessageW(hOwner, message, key, 1);
     });
     poster.join();
   }
@@ -538,6 +540,73 @@ TEST_F(SkinMenus, RedirectedTrackPopupMenuShowsTheSkinnedMenu) {
     manager.LoadSkin(nullptr, nullptr);
   }
   EXPECT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled());
+}
+
+// Keys typed ahead of a menu are each the menu's: nine keys pressed into a
+// skinned frame just before the program opens its context menu with
+// TrackPopupMenuEx (five Downs to the submenu's item, Right into the
+// submenu, three Escapes) move it as they would one by one, however close
+// together they came; the key left over when the menu has ended goes to the
+// frame. The keyboard stamps the keys of one millisecond with one time, and
+// here every key has the same.
+TEST_F(SkinMenus, KeysTypedAheadOfAMenuOnASkinnedFrameAreEachTaken) {
+  skintest::TempFolder folder;
+  folder.WriteIni(L"skin\\menu.ini", L"[Menu.PopupBackground]\nBgType = BorderFill\nBorderSize = 1\n");
+  CKTPSkinManager manager;
+  ASSERT_TRUE(manager.LoadSkin(folder.File(L"skin").c_str(), L"menu.ini"));
+  const HWND hFrame = CreateWindowExW(0, kOwnerClass, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 240, 20, 300, 200,
+                                      nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hFrame);
+  EXPECT_NE(nullptr, manager.Lookup(hFrame)) << "the frame has no skin object";
+  SetForegroundWindow(hFrame);
+  SetFocus(hFrame);
+  Pump();
+  ASSERT_EQ(hFrame, GetFocus());
+
+  HMENU hSub = Menu({{51, L"&Fifty-one"}, {52, L"F&ifty-two"}});
+  HMENU hMenu = Menu({{1, L"&One"}, {2, L"&Two"}, {3, L"T&hree"}, {4, L"&Four"}});
+  AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), L"&More");
+  m_menus.erase(m_menus.begin());  // destroyed with its parent
+
+  std::vector<INPUT> keys;
+  const DWORD dwTime = GetTickCount();
+  for (const WORD wKey : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}) {
+    for (const DWORD dwUp : {0ul, static_cast<DWORD>(KEYEVENTF_KEYUP)}) {
+      INPUT in{};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wVk = wKey;
+      in.ki.dwFlags = dwUp;
+      in.ki.time = dwTime;
+      keys.push_back(in);
+    }
+  }
+  g_notes.clear();
+  g_nOwnerEscapes = 0;
+  ASSERT_EQ(keys.size(), SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)));
+  g_bMarkSkinnedMenu = true;
+  EXPECT_EQ(0, TrackPopupMenuEx(hMenu, TPM_RETURNCMD, 400, 300, hFrame, nullptr));
+  g_bMarkSkinnedMenu = false;
+  Pump();
+
+  std::vector<Note> popups;
+  bool bSkinned = false;
+  for (const Note& n : MenuNotes()) {
+    if (n.nMessage == WM_INITMENUPOPUP || n.nMessage == WM_UNINITMENUPOPUP) popups.push_back(n);
+    if (n.nMessage == WM_APP) bSkinned = true;
+  }
+  EXPECT_TRUE(bSkinned) << "the menu was not the skin's";
+  const WPARAM wSub = reinterpret_cast<WPARAM>(hSub), wMenu = reinterpret_cast<WPARAM>(hMenu);
+  // Only five Downs reach the submenu's item, only Right opens it, and the
+  // second Escape ends the menu.
+  const std::vector<Note> expected = {{WM_INITMENUPOPUP, wMenu, 0},
+                                      {WM_INITMENUPOPUP, wSub, MAKELPARAM(4, 0)},
+                                      {WM_UNINITMENUPOPUP, wSub, 0},
+                                      {WM_UNINITMENUPOPUP, wMenu, 0}};
+  EXPECT_EQ(expected, popups);
+  EXPECT_EQ(1, g_nOwnerEscapes) << "Escapes that reached the frame once the menu had ended";
+  DestroyWindow(hFrame);
+  Pump();
+  manager.LoadSkin(nullptr, nullptr);
 }
 
 // ---- drawn from a skin -----------------------------------------------------------

@@ -67,13 +67,14 @@ class CKTPOffice2007SystemFrameParts : public CKTPSharedFrameParts<CKTPOffice200
   }
 
   // Reads the style module's archive unless it was read (or found missing)
-  // already in the system colours of now (bForce: in any case). A module
-  // without it empties the parts: it is not searched again on every frame.
+  // already (bForce: in any case). A module without it empties the parts:
+  // it is not searched again on every frame. Whether the system colours
+  // changed since is asked at the next paint or metrics refresh, not here:
+  // every paint manager and look makes a theme object, whose maker
+  // refreshes it at once, and reading the 31 colours cost some 30 times
+  // the rest of a making.
   void Load(BOOL bForce) {
-    if (!bForce && m_bTried) {
-      FollowSystemColors();
-      return;
-    }
+    if (!bForce && m_bTried) return;
     m_bTried = TRUE;
     CKTPStyleArchive archive;
     const BOOL bOpen = archive.Open(CKTPFrameThemeOffice2007System::kStyleName, Office2007SystemStyleModule());

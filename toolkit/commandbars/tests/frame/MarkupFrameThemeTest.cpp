@@ -251,6 +251,32 @@ TEST_F(MarkupFrame, ThePartsFollowAChangeOfTheSystemColours) {
   KTPMarkupReleaseElement(pFirst);
 }
 
+// The system colours the parts compare, counted.
+int g_nColourReads = 0;
+COLORREF CountingSystemColor(int nIndex) {
+  ++g_nColourReads;
+  return ::GetSysColor(nIndex);
+}
+
+// A theme object made while the parts are loaded reads nothing, not even the
+// system colours: every paint manager and look makes one, and its maker
+// refreshes it at once, which compares the colours (each once).
+TEST_F(MarkupFrame, AThemeObjectMadeWhileThePartsAreLoadedReadsNoSystemColour) {
+  Open();
+  const int nParses = Painter()->GetParseCount();
+  KTPSetFrameSystemColorSource(&CountingSystemColor);
+  g_nColourReads = 0;
+  for (int i = 0; i < 10; ++i) Theme made(nullptr);
+  EXPECT_EQ(g_nColourReads, 0) << "colours read by ten makings";
+  {
+    Theme refreshed(nullptr);
+    refreshed.RefreshMetrics();
+  }
+  EXPECT_EQ(g_nColourReads, CKTPFrameSystemColors::kCount) << "colours read by one making and its refresh";
+  EXPECT_EQ(Painter()->GetParseCount(), nParses);
+  KTPSetFrameSystemColorSource(nullptr);
+}
+
 // A border drawn on the window: the part's outline in the outer column, the
 // caption's colour inside, nothing over the caption area.
 TEST_F(MarkupFrame, DrawFramePaintsBordersAroundTheCaption) {

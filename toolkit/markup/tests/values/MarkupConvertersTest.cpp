@@ -391,16 +391,43 @@ TEST(MarkupNumbers, DelimitedNumbersAdvanceThePointer) {
   EXPECT_FALSE(KTPMarkupParseDoubleWithDelimiter(&pNull, &dValue, 0, FALSE));
 }
 
-// The attribute readers' blank and lower-case tests answer as the C library
-// does for every UTF-16 unit, those it answers from its table and the rest.
-TEST(MarkupNumbers, BlankAndLowerCaseAnswerAsTheLibraryForEveryUnit) {
+// The attribute readers' blank and lower-case tests: for ASCII they answer
+// from a table, which must hold the C library's answers. Past ASCII the
+// blanks of other scripts are blanks (an input method types the ideographic
+// space), and no unit's lower case is an ASCII one: the readers lower only
+// to compare unit names, which no other script's letter may spell.
+TEST(MarkupNumbers, BlankAndLowerCaseAnswerForAsciiAsTheLibraryAndKeepOtherUnitsApart) {
   int nSpaceDiffer = 0, nLowerDiffer = 0;
   WCHAR firstSpace = 0, firstLower = 0;
-  for (unsigned n = 0; n <= 0xFFFF; ++n) {
+  for (unsigned n = 0; n < 128; ++n) {
     const WCHAR c = static_cast<WCHAR>(n);
     if ((KTPMarkupIsSpace(c) != FALSE) != (std::iswspace(c) != 0) && nSpaceDiffer++ == 0) firstSpace = c;
     if (KTPMarkupToLower(c) != static_cast<WCHAR>(std::towlower(c)) && nLowerDiffer++ == 0) firstLower = c;
   }
   EXPECT_EQ(nSpaceDiffer, 0) << "first at U+" << std::hex << static_cast<unsigned>(firstSpace);
   EXPECT_EQ(nLowerDiffer, 0) << "first at U+" << std::hex << static_cast<unsigned>(firstLower);
+
+  const struct Case {
+    WCHAR c;
+    bool bBlank;
+  } cases[] = {
+      {0x0080, false},  // the first unit past the table
+      {0x00A0, true},   // no-break space
+      {0x00C0, false},  // capital A with grave
+      {0x0120, false},  // capital G with dot, whose low byte is a space
+      {0x2003, true},   // em space
+      {0x3000, true},   // ideographic space
+      {0x4E00, false},  // a Han character
+      {0xFF10, false},  // full-width digit zero
+      {0xFFFF, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KTPMarkupIsSpace(c.c) != FALSE, c.bBlank) << "U+" << std::hex << static_cast<unsigned>(c.c);
+  int nAsciiLower = 0;
+  WCHAR firstAsciiLower = 0;
+  for (unsigned n = 128; n <= 0xFFFF; ++n) {
+    const WCHAR c = static_cast<WCHAR>(n);
+    if (KTPMarkupToLower(c) < 128 && nAsciiLower++ == 0) firstAsciiLower = c;
+  }
+  EXPECT_EQ(nAsciiLower, 0) << "first at U+" << std::hex << static_cast<unsigned>(firstAsciiLower);
 }
