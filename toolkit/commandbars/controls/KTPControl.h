@@ -281,7 +281,14 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   void RedrawParent(BOOL bAnimate = TRUE);
 
   // --- Executing and notifying. ---
+  // The command's chain to the site: the toolkit notification with
+  // KTP_CONTROL_EXECUTE, its routed WM_NOTIFY form, then WM_COMMAND.
   void Execute(CWnd* pSite = nullptr);
+  // Whether the control's command is running (inside Execute): a control
+  // also reports other changes with KTP_CONTROL_EXECUTE (an edit's spin
+  // step), and a bar that hears its notifications for the site (the
+  // ribbon, for its menus) runs a command only for this.
+  BOOL IsRunningCommand() const { return m_nRunningCommand > 0; }
   LRESULT NotifySite(UINT code);
   LRESULT NotifySiteEx(UINT code, NMKTPCONTROL* pNM);
   LRESULT NotifySiteWindow(CWnd* pSite, UINT code, NMKTPCONTROL* pNM);
@@ -358,6 +365,18 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   // The point lies in the control within 2 pixels (scaled) of its left or
   // right edge, where a customise resize starts.
   BOOL HitResizeEdge(CPoint point) const;
+  // Marks the control's command as running for a scope.
+  class CRunningCommand {
+   public:
+    explicit CRunningCommand(CKTPControl* pControl) : m_pControl(pControl) { ++m_pControl->m_nRunningCommand; }
+    ~CRunningCommand() { --m_pControl->m_nRunningCommand; }
+    CRunningCommand(const CRunningCommand&) = delete;
+    CRunningCommand& operator=(const CRunningCommand&) = delete;
+
+   private:
+    CKTPControl* m_pControl;
+  };
+  int m_nRunningCommand = 0;
 
   // IID_IAccessible reaches the accessible part.
   DECLARE_INTERFACE_MAP()

@@ -5,6 +5,7 @@
 // routing, and finally sends WM_COMMAND with its id; the first answer that
 // claims the command ends the chain.
 #include "platform/wnd/CmdUI.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
@@ -67,6 +68,8 @@ void CKTPControl::Execute(CWnd* pSite) {
   CWnd* pTarget = pSite ? pSite : (m_pParent ? m_pParent->GetOwnerSite() : nullptr);
   if (pTarget == nullptr || pTarget->GetSafeHwnd() == nullptr) return;
   HWND hTarget = pTarget->GetSafeHwnd();
+  CKTPCmdTargetHold hold(this);
+  CRunningCommand running(this);
   int nId = m_nId;
 
   NMKTPCONTROL nm = {};

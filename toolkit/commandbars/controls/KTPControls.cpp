@@ -1,6 +1,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/KTPCyclicWalk.h"
 
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
@@ -73,10 +74,20 @@ void CKTPControls::RefreshIndexesFrom(int nFirst) {
 }
 
 void CKTPControls::RefreshIndexes() {
-  // Every control numbered afresh: the bar cannot tell which of them it had
-  // selected or open.
-  if (m_pParent) m_pParent->ForgetControlIndexes();
+  // Every control numbered afresh: the bar finds the controls it keeps by
+  // the numbers they still carry.
+  if (CKTPCommandBar* pBar = GetOwningBar()) pBar->OnControlsRenumbered(this);
   RefreshIndexesFrom(0);
+}
+
+CKTPCommandBar* CKTPControls::GetOwningBar() const {
+  return m_pParent && m_pParent->GetControls() == this ? m_pParent : nullptr;
+}
+
+BOOL CKTPControls::Holds(const CKTPControl* pControl) const {
+  if (!pControl || pControl->GetControls() != this) return FALSE;
+  const int nIndex = pControl->GetIndex();
+  return nIndex >= 0 && nIndex < GetCount() && m_arrControls[nIndex] == pControl;
 }
 
 void CKTPControls::OnControlAdded(CKTPControl*) {
@@ -121,7 +132,7 @@ void CKTPControls::InsertAt(CKTPControl* pControl, int nBefore) {
   if (!pControl) return;
   if (nBefore < 0 || nBefore > GetCount()) nBefore = GetCount();
   m_arrControls.InsertAt(nBefore, pControl);
-  if (m_pParent) m_pParent->OnControlInsertedAt(nBefore);
+  if (CKTPCommandBar* pBar = GetOwningBar()) pBar->OnControlInsertedAt(nBefore);
   m_nChangedFrom = nBefore;
   OnControlAdded(pControl);
 }
@@ -252,13 +263,24 @@ CKTPControl* CKTPControls::AddClone(CKTPControl* pClone, int nBefore, BOOL bRecu
 
 void CKTPControls::Remove(CKTPControl* pControl) {
   if (!pControl || pControl->GetControls() != this) return;
-  if (pControl->GetSelected() && m_pParent) m_pParent->SetSelected(-1, FALSE);
-  const int nIndex = pControl->GetIndex();
+  // What the bar's handlers run may drop the caller's reference.
+  CKTPCmdTargetHold hold(pControl);
+  CKTPCommandBar* pBar = GetOwningBar();
+  if (pControl->GetSelected() && pBar) pBar->SetSelected(-1, FALSE);
   // A control whose index does not lead back to it stays, as a kept one does.
-  if (nIndex < 0 || nIndex >= GetCount() || m_arrControls[nIndex] != pControl) return;
-  if (IsKept(pControl)) return;
+  if (!Holds(pControl) || IsKept(pControl)) return;
+  if (pBar) {
+    pBar->OnControlLeaving(pControl);
+    // The handlers may have moved it, taken it out or kept it.
+    if (!Holds(pControl) || IsKept(pControl)) return;
+  }
+  TakeOut(pControl->GetIndex());
+}
+
+void CKTPControls::TakeOut(int nIndex) {
+  CKTPControl* pControl = m_arrControls[nIndex];
   m_arrControls.RemoveAt(nIndex);
-  if (m_pParent) m_pParent->OnControlRemovedAt(nIndex);
+  if (CKTPCommandBar* pBar = GetOwningBar()) pBar->OnControlRemovedAt(nIndex);
   m_nChangedFrom = nIndex;
   OnControlRemoved(pControl);
   pControl->SetParent(nullptr);
@@ -266,16 +288,28 @@ void CKTPControls::Remove(CKTPControl* pControl) {
 }
 
 void CKTPControls::RemoveAll() {
+  CKTPCommandBar* pBar = GetOwningBar();
+  // The bar's open and selected controls leave first, as Remove lets them
+  // leave (the popup closed through its opener, the selection cleared);
+  // what their handlers change is removed with the rest.
+  if (pBar) {
+    for (int nIndex : {pBar->m_nPopuped, pBar->m_nSelected}) {
+      CKTPControl* pControl = GetAt(nIndex);
+      if (pControl && !IsKept(pControl)) pBar->OnControlLeaving(pControl);
+    }
+  }
   for (int i = GetCount() - 1; i >= 0; --i) {
     if (i >= GetCount()) continue;  // a removal took more than one control
     CKTPControl* pControl = m_arrControls[i];
     if (IsKept(pControl)) continue;
-    m_arrControls.RemoveAt(i);
-    if (m_pParent) m_pParent->OnControlRemovedAt(i);
-    m_nChangedFrom = i;
-    OnControlRemoved(pControl);
-    pControl->SetParent(nullptr);
-    pControl->InternalRelease();
+    if (pBar) {
+      CKTPCmdTargetHold hold(pControl);
+      pBar->OnControlLeaving(pControl);
+      if (!Holds(pControl) || IsKept(pControl)) continue;
+      TakeOut(pControl->GetIndex());
+      continue;
+    }
+    TakeOut(i);
   }
 }
 

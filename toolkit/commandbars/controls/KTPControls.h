@@ -4,11 +4,14 @@
 // it on removal; a control's index is its position. An insertion or a
 // removal renumbers from where it happened (OnControlAdded and
 // OnControlRemoved), so filling a collection item by item stays linear, and
-// tells the bar where it happened, so that the bar's selected and open
-// controls keep their place; RefreshIndexes renumbers every control (the
-// bar then knows neither). It creates controls by kind or by cloning,
-// imports menus, finds, hit-tests and walks controls, copies and compares
-// whole lists and keeps the snapshot taken before the user customised them.
+// tells the bar whose own collection it is where it happened, so that the
+// bar's selected, open and status-text controls keep their place;
+// RefreshIndexes renumbers every control (the bar finds them by their old
+// numbers). A control that leaves goes through the bar first (Remove,
+// RemoveAll): an open popup closes through it, a selection is cleared. It
+// creates controls by kind or by cloning, imports menus, finds, hit-tests
+// and walks controls, copies and compares whole lists and keeps the
+// snapshot taken before the user customised them.
 // The row and column layouts (layout/KTPControlsLayout.cpp) work on it too.
 // Used on the bar's UI thread only.
 
@@ -126,6 +129,15 @@ class CKTPControls : public CKTPCmdTarget {
   // Renumbers from a position on: the controls before an insertion or a
   // removal keep their index, so filling a collection stays linear.
   void RefreshIndexesFrom(int nFirst);
+  // The parent bar when this is its own collection; null otherwise (the
+  // ribbon's quick-access toolbar has the ribbon as parent, whose own
+  // collection holds the same controls and tells it where they stand).
+  CKTPCommandBar* GetOwningBar() const;
+  // The control stands here, where its index says.
+  BOOL Holds(const CKTPControl* pControl) const;
+  // Takes the control at nIndex out: the bar told, OnControlRemoved, the
+  // collection's reference released.
+  void TakeOut(int nIndex);
   // The search of FindControl, with the depth it has gone into popups and
   // the lists searched so far with the least depth each was searched from.
   CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth,

@@ -399,6 +399,26 @@ void CKTPRibbonBackstageView::OnDestroy() {
 
 // --- Tabs and selection. ---
 
+void CKTPRibbonBackstageView::OnControlLeaving(CKTPControl* pControl) {
+  CKTPCommandBar::OnControlLeaving(pControl);
+  if (!pControl) return;
+  BOOL bChanged = FALSE;
+  if (pControl == m_pHighlightedControl) {
+    m_pHighlightedControl = nullptr;
+    bChanged = TRUE;
+  }
+  if (pControl == m_pFocusedItem) {
+    m_pFocusedItem = nullptr;
+    bChanged = TRUE;
+  }
+  if (pControl == m_pActiveTab) {
+    // Its page leaves with it, whatever the page answers.
+    ActivateTab(nullptr, FALSE);
+    bChanged = TRUE;
+  }
+  if (bChanged && GetSafeHwnd()) Invalidate(FALSE);
+}
+
 void CKTPRibbonBackstageView::SetActiveTab(CKTPControl* pControl) { ActivateTab(pControl, TRUE); }
 
 void CKTPRibbonBackstageView::ActivateTab(CKTPControl* pControl, BOOL bPageMayRefuse) {

@@ -48,6 +48,10 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   BOOL Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst = FALSE) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
   int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+  // An item the program takes away while the view is shown is neither
+  // focused nor hot any more; the active tab's page goes back to the site
+  // and no page shows until another tab is chosen.
+  void OnControlLeaving(CKTPControl* pControl) override;
 
   // --- New operations. ---
   virtual CScrollBar* GetScrollBarCtrl(int nBar) const;

@@ -158,10 +158,12 @@ BOOL CKTPRibbonBackstageView::PreTranslateMessage(MSG* pMsg) {
 
 int CKTPRibbonBackstageView::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam,
                                            LRESULT& lResult) {
-  // The keyboard manager's calls for this thread's keys arrive here as well
-  // (without a window): the keys reach the view's own window anyway, so
-  // only the site's messages are the view's business.
-  if (!m_pBackstageSite || !hWnd || hWnd != m_pBackstageSite->GetSafeHwnd()) return 0;
+  // The keyboard manager asks here, without a window, about every key the
+  // thread gets while the view is open, and swallows a key nobody lets
+  // through: each goes on to the focused window (the view, or a control of
+  // the page), which handles it.
+  if (!hWnd) return nMessage == WM_KEYDOWN ? 2 : 0;
+  if (!m_pBackstageSite || hWnd != m_pBackstageSite->GetSafeHwnd()) return 0;
   switch (nMessage) {
     case WM_CLOSE: Close(); return 0;
     case WM_ACTIVATEAPP:

@@ -371,9 +371,10 @@ LRESULT CKTPRibbonBar::OnControlNotify(WPARAM wParam, LPARAM lParam) {
   CWnd* pSite = pCommandBars ? pCommandBars->GetSite() : GetSite();
   // Only a click runs a command. What else a program's control in these
   // menus tells (a gallery's selection and preview while the pointer moves
-  // over it, a field's text changing) reaches the program as it would from
-  // any other popup, and the menu stays open.
-  if (!pNM || pNM->hdr.code != KTP_CONTROL_EXECUTE) {
+  // over it, a field's text changing, an edit's spin step, which it reports
+  // with the code of a command) reaches the program as it would from any
+  // other popup, and the menu stays open.
+  if (!pNM || pNM->hdr.code != KTP_CONTROL_EXECUTE || (pItem && !pItem->IsRunningCommand())) {
     if (!pItem || !pSite || !pSite->GetSafeHwnd()) return 0;
     CKTPCmdTargetHold holdItem(pItem);
     return pItem->NotifySiteWindow(pSite, pNM->hdr.code, pNM);
@@ -434,8 +435,15 @@ LRESULT CKTPRibbonBar::OnControlNotify(WPARAM wParam, LPARAM lParam) {
   if (CKTPMenuBar::OnCmdMsg(static_cast<UINT>(nId), CN_COMMAND, nullptr, &ownHandler)) return 0;
   if (pItem && pItem->GetParent())
     if (CKTPCommandBar* pRoot = pItem->GetParent()->GetRootParent()) pRoot->SetTrackingMode(FALSE);
-  if (pSite && pSite->GetSafeHwnd() && pSite->SendMessage(KTP_WM_CONTROLNOTIFY, wParam, lParam) == 0)
+  if (!pSite || !pSite->GetSafeHwnd()) return 1;
+  // The program hears it as from any other popup: the notification, its
+  // routed form (an ON_NOTIFY handler), then the command.
+  if (pItem) {
+    CKTPCmdTargetHold holdItem(pItem);
+    pItem->Execute(pSite);
+  } else if (pSite->SendMessage(KTP_WM_CONTROLNOTIFY, wParam, lParam) == 0) {
     pSite->SendMessage(WM_COMMAND, wParam, 0);
+  }
   return 1;
 }
 

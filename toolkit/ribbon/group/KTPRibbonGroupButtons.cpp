@@ -108,13 +108,17 @@ BOOL CKTPRibbonGroupControlPopup::OnSetPopup(BOOL bPopup) {
     CKTPRibbonBar* pRibbonBar = pGroup ? pGroup->GetRibbonBar() : nullptr;
     // Only into the group the popup was opened for.
     if (pRibbonBar && pGroupPopup && pGroupPopup->GetGroup() && pGroupPopup->GetSourceGroup() == pGroup) {
-      const int nSelected = pRibbonBar->GetSelectedIndex();
+      // A selected control of the group goes with it: its copy, at its
+      // place in the group, is selected afresh, as it was selected (its
+      // removal clears the reason). Any other selected control keeps its own.
+      CKTPControl* pSelected = pRibbonBar->GetControl(pRibbonBar->GetSelectedIndex());
+      const int nInGroup = pSelected && pSelected->GetRibbonGroup() == pGroup ? pGroup->IndexOf(pSelected) : -1;
+      const int nReason = pRibbonBar->m_nSelectionReason;
       pGroup->RemoveAll();
       pGroup->Copy(pGroupPopup->GetGroup());
-      // A selected control of the group went with it: its copy, in its
-      // place, is selected afresh. Any other selected control kept its own.
-      if (nSelected != -1 && pRibbonBar->GetSelectedIndex() == -1)
-        pRibbonBar->SetSelected(nSelected, pRibbonBar->m_nSelectionReason);
+      CKTPControl* pCopy = nInGroup != -1 ? pGroup->GetAt(nInGroup) : nullptr;
+      if (pCopy && pRibbonBar->GetSelectedIndex() == -1 && pRibbonBar->IsOwnControl(pCopy))
+        pRibbonBar->SetSelected(pCopy->GetIndex(), nReason);
     }
   }
   RedrawParent(TRUE);

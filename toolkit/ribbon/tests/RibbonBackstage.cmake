@@ -7,8 +7,10 @@
 #   clicks, the button's themes by id;
 # - RibbonBackstagePopupTest.cpp: the view as the system button opens it in
 #   a frame with a ribbon, overlay mode in the flat looks (the test look
-#   answering their theme ids); and the application menu over the round
-#   system button (its overlap, the mouse let through to the button).
+#   answering their theme ids); the application menu over the round
+#   system button (its overlap, the mouse let through to the button); and
+#   the view opened with the system's mouse and driven by keys while the
+#   program takes a focused command or the shown tab away.
 kestro_add_gtest(toolkit_ribbon_backstage_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonBackstageLogicTest.cpp

@@ -288,3 +288,103 @@ TEST_F(BackstagePopup, TheApplicationMenuOverlapsTheRoundButtonAndLetsItsMouseTh
   EXPECT_NE(pMenu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptBeside.x, ptBeside.y)), HTTRANSPARENT);
   pSystem->OnSetPopup(FALSE);
 }
+
+namespace {
+
+// A command that counts the times it runs, kept by the test after the
+// program took it away, so that the view's use of it shows.
+class CCountingCommand : public CKTPRibbonBackstageCommand {
+ public:
+  void OnExecute() override {
+    ++m_nExecuted;
+    CKTPRibbonBackstageCommand::OnExecute();
+  }
+  int m_nExecuted = 0;
+};
+
+}  // namespace
+
+// The program takes items away while the view is shown (as from a timer),
+// after the user opened it with a click on the system button and moved the
+// focus with the keyboard: a command focused and hot, or the tab whose page
+// shows. The view keeps nothing of what left (Enter then runs nothing and
+// the view stays open; the page goes back to the site, hidden), the arrow
+// keys walk the items still there and Escape closes it: the keys the user
+// types reach the view.
+TEST_F(BackstagePopup, ItemsTheProgramTakesAwayWhileTheViewShowsAreForgotten) {
+  enum Removed { kFocusedCommand, kActiveTab };
+  const struct {
+    const char* name;
+    Removed removed;
+  } rows[] = {{"the focused command", kFocusedCommand}, {"the tab whose page shows", kActiveTab}};
+  using namespace commandbar_test;
+  int nRow = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Each row's frame stands elsewhere: a click on the system button where
+    // the last row clicked would be taken for a double-click.
+    m_site.SetWindowPos(nullptr, 40 + 120 * nRow++, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CKTPRibbonControlSystemButton* pSystem = nullptr;
+    CKTPRibbonBackstageView* pView = AddView(&pSystem);
+    pSystem->SetCaption(L"File");
+    const HWND hInfoPane = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 100, 100, m_site.GetSafeHwnd(),
+                                             nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    pView->AddCommand(1, L"&Open");
+    auto* pSave = new CCountingCommand();
+    pView->GetControls()->Add(pSave, 2)->SetCaption(L"&Save");
+    // Enabled without a command handler.
+    pSave->SetFlags(pSave->GetFlags() | ktpFlagManualUpdate);
+    CKTPRibbonBackstageTab* pInfo = pView->AddTab(3, L"&Info", hInfoPane);
+    pInfo->SetItemDefault(TRUE);
+    pView->AddTab(4, L"&Recent", nullptr);
+    m_pRibbon->OnRecalcLayout();
+    ribbon_bar_test::PumpRibbonMessages();
+    CKTPControl* pRemoved = row.removed == kFocusedCommand ? static_cast<CKTPControl*>(pSave) : pInfo;
+    pRemoved->InternalAddRef();
+
+    // The view opens with the default tab focused; Up goes to Save, and the
+    // pointer rests on it.
+    const auto atSave = [pView, pSave](POINT& pt) {
+      if (!pView->GetSafeHwnd() || pSave->GetControls() != pView->GetControls()) return false;
+      CPoint ptSave = pSave->GetRect().CenterPoint();
+      pView->ClientToScreen(&ptSave);
+      pt = POINT{ptSave.x, ptSave.y};
+      return true;
+    };
+    // The user works in the frame: its keys go there.
+    ::SetForegroundWindow(m_site.GetSafeHwnd());
+    std::vector<Step> steps = Click(AtControl(pSystem));
+    steps.push_back(Key(VK_UP));
+    steps.push_back(MoveToWhere(atSave));
+    Play(steps);
+    ASSERT_NE(pView->GetSafeHwnd(), nullptr) << "the click did not open the view";
+    ASSERT_EQ(pView->GetFocusedControl(), pSave);
+    ASSERT_EQ(pView->GetHighlightedControl(), pSave);
+    ASSERT_EQ(pView->GetActiveTab(), pInfo);
+    ASSERT_EQ(::GetParent(hInfoPane), pView->GetSafeHwnd());
+
+    pView->GetControls()->Remove(pRemoved);
+    EXPECT_NE(pView->GetFocusedControl(), pRemoved) << "the view still holds the item as focused";
+    EXPECT_NE(pView->GetHighlightedControl(), pRemoved) << "the view still holds the item as hot";
+    EXPECT_NE(pView->GetActiveTab(), pRemoved) << "the view still holds the item as its active tab";
+    if (row.removed == kActiveTab) {
+      EXPECT_EQ(::GetParent(hInfoPane), m_site.GetSafeHwnd()) << "the page stayed in the view";
+      EXPECT_FALSE(::IsWindowVisible(hInfoPane));
+    }
+
+    Play({Key(VK_RETURN)});
+    EXPECT_EQ(pSave->m_nExecuted, row.removed == kFocusedCommand ? 0 : 1) << "Enter ran what it should not";
+    if (row.removed == kFocusedCommand) {
+      ASSERT_NE(pView->GetSafeHwnd(), nullptr) << "Enter on nothing closed the view";
+      Play({Key(VK_DOWN)});
+      CKTPControl* pFocused = pView->GetFocusedControl();
+      ASSERT_NE(pFocused, nullptr) << "Down focused nothing";
+      EXPECT_EQ(pFocused->GetControls(), pView->GetControls()) << "Down went to an item that left";
+      Play({Key(VK_ESCAPE)});
+    }
+    EXPECT_EQ(pView->GetSafeHwnd(), nullptr);
+    pRemoved->InternalRelease();
+    ::DestroyWindow(hInfoPane);
+    m_pRibbon->SetSystemButton(nullptr);
+  }
+}

@@ -3,7 +3,8 @@
 # (RibbonMenuNotifyTest.cpp): its gallery hovered only notifies and the menu
 # stays open, a click runs its command once; its item with an id of the
 # toolkit's range is updated and run by the program, the ribbon's own items
-# stay the ribbon's.
+# stay the ribbon's; a click on its item reaches its ON_NOTIFY handler; a
+# spin step of its edit only notifies and the menu stays open.
 kestro_add_gtest(toolkit_ribbon_menu_notify_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonMenuNotifyTest.cpp

@@ -93,12 +93,12 @@ void ShowHostOnTop(RibbonHost& host) {
   host.Site().UpdateWindow();
 }
 
-// Fillers put in front of the first tab's group until it folds into its
-// button at the ribbon's own width (how many depends on the captions'
+// Fillers put in front of a group of the selected tab until it folds into
+// its button at the ribbon's own width (how many depends on the captions'
 // font); the ribbon laid out and shown again.
-void FoldTheFirstTabsGroup(RibbonHost& host, CKTPRibbonGroup* pGroup) {
+void FoldTheGroup(RibbonHost& host, CKTPRibbonGroup* pGroup) {
   CKTPRibbonBar* pRibbon = host.Ribbon();
-  CKTPRibbonTab* pTab = pRibbon->GetTab(0);
+  CKTPRibbonTab* pTab = pGroup->GetParentTab();
   CRect rcRibbon;
   pRibbon->GetClientRect(&rcRibbon);
   for (int g = 0; g < 40; ++g) {
@@ -470,7 +470,7 @@ TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
     ShowHostOnTop(host);
     CKTPRibbonGroups* pGroups = host.Ribbon()->GetTab(0)->GetGroups();
     CKTPRibbonGroup* pGroup = pGroups->GetAt(0);
-    FoldTheFirstTabsGroup(host, pGroup);
+    FoldTheGroup(host, pGroup);
     ASSERT_TRUE(pGroup->IsReduced());
     CKTPControlPopup* pOpener = pGroup->GetControlGroupPopup();
     if (row.bFromCopy) {
@@ -479,7 +479,7 @@ TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
       pOpener->SetID(pGroup->GetID());
       pOpener = DYNAMIC_DOWNCAST(CKTPControlPopup, host.Ribbon()->GetQuickAccessControls()->AddClone(pOpener, -1));
       ASSERT_NE(pOpener, nullptr);
-      FoldTheFirstTabsGroup(host, pGroup);
+      FoldTheGroup(host, pGroup);
     }
     ASSERT_TRUE(pOpener->IsVisible()) << "the button a user clicks";
     commandbar_test::Play(commandbar_test::Click(commandbar_test::AtControl(pOpener)));
@@ -714,28 +714,42 @@ TEST(RibbonGroupPopup, TipsOfTheTabWithTheCopyStandingIn) {
 }
 
 // A folded group's popup stays its button's while the program changes the
-// tab's groups in front of it (a group taken out, one put in, as from a
-// timer): a click beside it, as a user closes it, closes it through the
-// button that opened it, which is drawn closed again, and the group takes
-// back what changed in the popup's copy then, not once the pointer passes
-// over the button.
+// groups in front of it (as from a timer): on its tab (a group put before
+// it or taken out, whose controls join or stand behind its button in the
+// ribbon's controls) and in the ribbon's controls (a group of another tab
+// whose controls stand before its button taken out, a control put into such
+// a group or taken out of it). A click beside it, as a user closes it,
+// closes it through the button that opened it, which is drawn closed again,
+// and the group takes back what changed in the popup's copy then, not once
+// the pointer passes over the button.
 TEST(RibbonGroupPopup, ClosesThroughItsButtonAfterGroupsChangeInFrontOfIt) {
+  // The opener is the View tab's group; the Home tab's group stands before
+  // it in the ribbon's controls.
+  enum Change { kTabInsert, kTabRemove, kFrontGroupRemoved, kFrontControlAdded, kFrontControlRemoved };
   const struct {
     const char* name;
-    bool bInsert;
-  } rows[] = {{"a group removed in front", false}, {"a group inserted in front", true}};
+    Change change;
+  } rows[] = {{"a group put before it on its tab", kTabInsert},
+              {"a group before it on its tab removed", kTabRemove},
+              {"a group whose controls stand before its button removed", kFrontGroupRemoved},
+              {"a control put into a group that stands before its button", kFrontControlAdded},
+              {"a control taken out of a group that stands before its button", kFrontControlRemoved}};
   using namespace commandbar_test;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     RibbonHost host;
     ShowHostOnTop(host);
-    CKTPRibbonTab* pTab = host.Ribbon()->GetTab(0);
+    CKTPRibbonTab* pTab = host.Ribbon()->GetTab(2);
+    host.Row()->SetSelectedItem(pTab);
     CKTPRibbonGroups* pGroups = pTab->GetGroups();
     CKTPRibbonGroup* pGroup = pGroups->GetAt(0);
-    FoldTheFirstTabsGroup(host, pGroup);
+    FoldTheGroup(host, pGroup);
     ASSERT_TRUE(pGroup->IsReduced());
     ASSERT_GT(pGroup->GetIndex(), 0) << "no group in front of the folded one";
     CKTPControlPopup* pOpener = pGroup->GetControlGroupPopup();
+    CKTPRibbonGroup* pFront = host.Ribbon()->GetTab(0)->GetGroups()->GetAt(0);
+    ASSERT_LT(pFront->GetControlGroupPopup()->GetIndex(), pOpener->GetIndex())
+        << "the Home tab's group does not stand before the button";
     ASSERT_TRUE(pOpener->IsVisible()) << "the button a user clicks";
     CPoint ptOpener = pOpener->GetRect().CenterPoint();
     host.Ribbon()->ClientToScreen(&ptOpener);
@@ -750,10 +764,31 @@ TEST(RibbonGroupPopup, ClosesThroughItsButtonAfterGroupsChangeInFrontOfIt) {
     pPopup->InternalAddRef();
     pPopup->GetGroup()->SetCaption(L"Changed in the popup");
 
-    if (row.bInsert)
-      pTab->AddGroup(L"Inserted", 300, 0)->Add(new CKTPControlButton(), 3000)->SetCaption(L"Cut");
-    else
-      pGroups->Remove(pGroups->GetAt(0));
+    const int nIndexBefore = pOpener->GetIndex();
+    // The group's controls, its option button and its own button.
+    const int nFrontControls = pFront->GetCount() + 2;
+    switch (row.change) {
+      case kTabInsert:
+        pTab->AddGroup(L"Inserted", 300, 0)->Add(new CKTPControlButton(), 3000)->SetCaption(L"Cut");
+        break;
+      case kTabRemove:
+        pGroups->Remove(pGroups->GetAt(0));
+        break;
+      case kFrontGroupRemoved:
+        host.Ribbon()->GetTab(0)->GetGroups()->Remove(pFront);
+        break;
+      case kFrontControlAdded:
+        pFront->Add(new CKTPControlButton(), 3001, 0)->SetCaption(L"Cut");
+        break;
+      case kFrontControlRemoved:
+        pFront->Remove(pFront->GetAt(0));
+        break;
+    }
+    const int nMoved = row.change == kFrontGroupRemoved    ? -nFrontControls
+                       : row.change == kFrontControlAdded   ? 1
+                       : row.change == kFrontControlRemoved ? -1
+                                                            : 0;
+    EXPECT_EQ(pOpener->GetIndex(), nIndexBefore + nMoved) << "the change did not move what stands before the button";
     EXPECT_TRUE(pPopup->m_bTracking);
     EXPECT_EQ(host.Ribbon()->GetPoppedIndex(), pOpener->GetIndex()) << "the ribbon still knows its open control";
 

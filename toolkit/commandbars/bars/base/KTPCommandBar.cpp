@@ -1,5 +1,7 @@
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 
+#include <array>
+
 #include "toolkit/common/core/KTPGetThread.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
@@ -107,15 +109,24 @@ CSize CKTPCommandBar::CalcDynamicLayout(int, DWORD) { return CSize(0, 0); }
 
 void CKTPCommandBar::OnControlsChanged() { m_dwIdleFlags |= KTP_IDLE_DELAYLAYOUT; }
 
+namespace {
+
+// The numbers a bar keeps of its controls.
+std::array<int*, 3> ControlIndexes(CKTPCommandBar* pBar) {
+  return {&pBar->m_nSelected, &pBar->m_nPopuped, &pBar->m_nStatusIndex};
+}
+
+}  // namespace
+
 void CKTPCommandBar::OnControlInsertedAt(int nIndex) {
   if (nIndex < 0) return;
-  if (m_nSelected >= nIndex) ++m_nSelected;
-  if (m_nPopuped >= nIndex) ++m_nPopuped;
+  for (int* pIndex : ControlIndexes(this))
+    if (*pIndex >= nIndex) ++*pIndex;
 }
 
 void CKTPCommandBar::OnControlRemovedAt(int nIndex) {
   if (nIndex < 0) return;
-  for (int* pIndex : {&m_nSelected, &m_nPopuped}) {
+  for (int* pIndex : ControlIndexes(this)) {
     if (*pIndex == nIndex)
       *pIndex = -1;
     else if (*pIndex > nIndex)
@@ -123,9 +134,37 @@ void CKTPCommandBar::OnControlRemovedAt(int nIndex) {
   }
 }
 
-void CKTPCommandBar::ForgetControlIndexes() {
-  m_nSelected = -1;
-  m_nPopuped = -1;
+void CKTPCommandBar::OnControlsRenumbered(CKTPControls* pControls) {
+  // Called before the new numbers are given: a control of the collection
+  // still carries the number it had, and no two carry the same.
+  for (int* pIndex : ControlIndexes(this)) {
+    int nPosition = -1;
+    for (int i = 0; pControls && *pIndex >= 0 && i < pControls->GetCount() && nPosition == -1; ++i) {
+      const CKTPControl* pControl = pControls->GetAt(i);
+      if (pControl->GetControls() == pControls && pControl->GetIndex() == *pIndex) nPosition = i;
+    }
+    *pIndex = nPosition;
+  }
+}
+
+BOOL CKTPCommandBar::IsOwnControl(const CKTPControl* pControl) const {
+  return pControl && m_pControls && pControl->GetControls() == m_pControls &&
+         m_pControls->GetAt(pControl->GetIndex()) == pControl;
+}
+
+void CKTPCommandBar::OnControlLeaving(CKTPControl* pControl) {
+  if (!pControl || !IsOwnControl(pControl)) return;
+  const BOOL bPopuped = m_nPopuped != -1 && GetControl(m_nPopuped) == pControl;
+  const BOOL bSelected = m_nSelected != -1 && GetControl(m_nSelected) == pControl;
+  // A bar being destroyed is told nothing more.
+  if ((!bPopuped && !bSelected) || m_dwRef <= 0) return;
+  CBarHold hold(this);
+  CKTPCmdTargetHold holdControl(pControl);
+  if (bPopuped) {
+    SetPopuped(-1);
+    if (m_bTracking && !IsPopupBar()) SetTrackingMode(0, TRUE, FALSE);
+  }
+  if (m_nSelected != -1 && GetControl(m_nSelected) == pControl) SetSelected(-1, 0);
 }
 
 void CKTPCommandBar::Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive) {

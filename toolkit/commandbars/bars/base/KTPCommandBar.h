@@ -232,16 +232,27 @@ class CKTPCommandBar : public CWnd,
   void EnableDocTemplateHiding();
   int GetSelectedIndex() const { return m_nSelected; }
   int GetPoppedIndex() const { return m_nPopuped; }
-  // The bar's collection tells it of each control that comes in at nIndex
-  // or leaves from there, as the change happens: the selected and the open
-  // control are kept by control, their numbers moving with the controls in
-  // front of them (a program may change a bar from a timer or an update
-  // handler while one of its popups is open, and the popup must still close
-  // through its opener). The control that leaves is neither any more. When
-  // every control is numbered afresh the bar knows neither.
+  // The bar's own collection tells it of each control that comes in at
+  // nIndex or leaves from there, as the change happens (another collection
+  // whose controls the bar shows, as the ribbon's quick-access toolbar,
+  // tells it nothing): the selected, the open and the status-text control
+  // are kept by control, their numbers moving with the controls in front of
+  // them (a program may change a bar from a timer or an update handler
+  // while one of its popups is open, and the popup must still close through
+  // its opener). The control that leaves is none of them any more.
   void OnControlInsertedAt(int nIndex);
   void OnControlRemovedAt(int nIndex);
-  void ForgetControlIndexes();
+  // Every control is numbered afresh: each of the three is found by the
+  // number it had and takes its new one (none when it went).
+  void OnControlsRenumbered(CKTPControls* pControls);
+  // Before a control leaves the bar's own collection (Remove, RemoveAll, a
+  // load): a popup it holds open closes through it and a bar that is not
+  // itself a popup stops tracking, as when the user clicks elsewhere; a
+  // selected control is deselected. May run the site's handlers, which may
+  // change the controls; the collection looks for the control again after.
+  virtual void OnControlLeaving(CKTPControl* pControl);
+  // Whether the control stands in the bar's own collection, where its index says.
+  BOOL IsOwnControl(const CKTPControl* pControl) const;
   void SetTitle(LPCWSTR lpszTitle);
   CString GetTitle() const { return m_strTitle; }
   void LockRedraw() { ++m_nLockRedraw; }

@@ -80,6 +80,10 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
   if (!GetSafeHwnd()) return FALSE;
   // The old control's handlers may reach the site, which may end the bar.
   CBarHold hold(this);
+  // The control asked for is taken before the old one's handlers run: they
+  // may move controls, and the index would then name another.
+  CKTPControl* pControl = nSelected == -1 ? nullptr : GetControl(nSelected);
+  CKTPCmdTargetHold holdControl(pControl);
   if (CKTPControl* pOld = GetControl(m_nSelected)) {
     // ... and take the control off the bar.
     CKTPCmdTargetHold holdOld(pOld);
@@ -91,12 +95,15 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
     if (GetSafeHwnd()) KillTimer(kTimerHover);
     return TRUE;
   }
-  CKTPControl* pControl = GetControl(nSelected);
-  // An index that names no control leaves nothing selected rather than a
-  // stale number later code would take for a control.
-  m_nSelected = pControl ? nSelected : -1;
-  if (!pControl) return FALSE;
-  CKTPCmdTargetHold holdControl(pControl);
+  // An index that names no control, or a control that left meanwhile,
+  // leaves nothing selected rather than a stale number later code would
+  // take for a control.
+  if (!IsOwnControl(pControl)) {
+    m_nSelected = -1;
+    return FALSE;
+  }
+  nSelected = pControl->GetIndex();
+  m_nSelected = nSelected;
   int nState = 1;
   if (bKeyboard) {
     // The hover delay belongs to a mouse selection: the keyboard's control
@@ -114,34 +121,37 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
 
 BOOL CKTPCommandBar::SetPopuped(int nPopuped, BOOL bKeyboard) {
   if (nPopuped == m_nPopuped) return FALSE;
+  CBarHold hold(this);
+  // The control asked for is taken before the open one closes: closing may
+  // move controls (a folded ribbon group takes back its popup's copy).
+  CKTPControl* pControl = nPopuped == -1 ? nullptr : GetControl(nPopuped);
+  CKTPCmdTargetHold holdControl(pControl);
   if (m_nPopuped != -1) {
     const int nOld = m_nPopuped;
     m_nPopuped = -1;
     if (CKTPControl* pOld = GetControl(nOld)) pOld->OnSetPopup(FALSE);
   }
   if (nPopuped == -1) return TRUE;
-  CKTPControl* pControl = GetControl(nPopuped);
-  if (!pControl || !pControl->GetEnabled()) return FALSE;
+  if (!IsOwnControl(pControl) || !pControl->GetEnabled()) return FALSE;
 
-  CBarHold hold(this);
-  m_nPopuped = nPopuped;
+  m_nPopuped = pControl->GetIndex();
   SetTrackingMode(2, FALSE, bKeyboard);
-  SetSelected(nPopuped, bKeyboard);
+  // Entering tracking tells the site, which may change the controls.
+  if (IsOwnControl(pControl)) SetSelected(pControl->GetIndex(), bKeyboard);
   if (!m_bTracking) {
     // A subclass refused to track: nothing may stay marked open.
     SetSelected(-1, 0);
     m_nPopuped = -1;
     return FALSE;
   }
-  // The control may have gone with its collection meanwhile.
-  pControl = GetControl(nPopuped);
-  if (!pControl) {
+  // The control may have gone with its collection meanwhile (the bar then
+  // forgot it as its open control).
+  if (!IsOwnControl(pControl) || m_nPopuped != pControl->GetIndex()) {
     m_nPopuped = -1;
     return FALSE;
   }
-  CKTPCmdTargetHold holdControl(pControl);
   if (!pControl->OnSetPopup(TRUE)) {
-    if (m_nPopuped == nPopuped) m_nPopuped = -1;
+    if (m_nPopuped != -1 && GetControl(m_nPopuped) == pControl) m_nPopuped = -1;
     return FALSE;
   }
   CKTPCommandBars* pCommandBars = GetCommandBars();

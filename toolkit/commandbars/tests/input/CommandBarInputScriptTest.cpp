@@ -29,6 +29,7 @@ using commandbar_test::Step;
 constexpr RECT kWindowRect = {100, 100, 500, 400};
 constexpr POINT kStart = {200, 200};
 constexpr POINT kAim = {320, 260};
+constexpr POINT kBefore = {260, 320};
 
 struct Received {
   UINT nMessage;
@@ -68,14 +69,23 @@ void PutPointer(POINT pt) {
 }
 
 // What the thread's mouse hook does to a move at ptAt: nothing, hold the
-// move in the thread's hands until the pointer is at ptUntil (a few seconds
-// at most), or swallow it.
+// move in the thread's hands until the player asks the thread for its next
+// step (its request waits in the thread's queue), or swallow it. A hold
+// records that it happened and what ended it.
 struct Hold {
-  enum { none, untilPointer, swallow } what = none;
+  enum { none, untilAsked, swallow } what = none;
   POINT ptAt{};
-  POINT ptUntil{};
+  bool bHeld = false;
+  bool bAsked = false;
 };
 Hold g_hold;
+
+// Whether the player's request for a step waits in this thread's queue.
+bool StepAsked() {
+  MSG msg;
+  return ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), commandbar_test::kSend, commandbar_test::kSend,
+                        PM_NOREMOVE) != FALSE;
+}
 
 // A top-level window in front, the pointer on it at kStart.
 class InputScriptTest : public ::testing::Test {
@@ -116,10 +126,11 @@ class InputScriptTest : public ::testing::Test {
     if (nCode == HC_ACTION && wParam == WM_MOUSEMOVE) {
       const POINT pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt;
       if (g_hold.what == Hold::swallow && Same(pt, g_hold.ptAt)) return 1;
-      if (g_hold.what == Hold::untilPointer && Same(pt, g_hold.ptAt)) {
+      if (g_hold.what == Hold::untilAsked && Same(pt, g_hold.ptAt)) {
         g_hold.what = Hold::none;
-        POINT ptNow{};
-        for (int i = 0; i < 3000 && !(::GetCursorPos(&ptNow) && Same(ptNow, g_hold.ptUntil)); ++i) ::Sleep(1);
+        g_hold.bHeld = true;
+        // A bound for a player that never asks, not a measure of anything.
+        for (int i = 0; i < 5000 && !(g_hold.bAsked = StepAsked()); ++i) ::Sleep(1);
       }
     }
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
@@ -127,17 +138,40 @@ class InputScriptTest : public ::testing::Test {
 };
 
 // The thread takes a move of its own just before the step (the pointer put
-// back where it is, as the bars do when their last menu closes; under Wine
+// back where it was, as the bars do when their last menu closes; under Wine
 // the display reports one when a menu opens under the pointer) and is still
-// handling it, in its mouse hook, when the step's move would come.
+// handling it, in its mouse hook, when the player asks for the step: the
+// pointer is put at kStart while the thread takes the player's last check
+// that it has nothing left to handle, and that move is taken at once.
 TEST_F(InputScriptTest, AMoveArrivesWhileTheThreadIsStillHandlingTheMoveBeforeIt) {
-  HookMoves(Hold{Hold::untilPointer, kStart, kAim});
+  PutPointer(kBefore);
   CInputScript<int> script([] { return 0; });
-  const std::vector<int> snapshots = script.Play({MoveToWhere([](POINT& pt) {
-    ::SetCursorPos(kStart.x, kStart.y);
-    pt = kAim;
-    return true;
-  })});
+  // Installed after the script's, so it sees each message first.
+  static bool s_bArmed;
+  s_bArmed = true;
+  const HHOOK hSettleHook = ::SetWindowsHookExW(
+      WH_GETMESSAGE,
+      [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+        const bool bSettle = nCode == HC_ACTION && wParam == PM_REMOVE && !pMsg->hwnd &&
+                             pMsg->message == commandbar_test::kSettle && s_bArmed;
+        // The script finds the queue empty first and lets the player go on.
+        const LRESULT lResult = ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+        if (bSettle) {
+          s_bArmed = false;
+          ::SetCursorPos(kStart.x, kStart.y);
+          MSG move;
+          if (::PeekMessageW(&move, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) ::DispatchMessageW(&move);
+        }
+        return lResult;
+      },
+      nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hSettleHook, nullptr);
+  HookMoves(Hold{Hold::untilAsked, kStart});
+  const std::vector<int> snapshots = script.Play({MoveTo(CPoint(kAim))});
+  ::UnhookWindowsHookEx(hSettleHook);
+  EXPECT_TRUE(g_hold.bHeld) << "the thread never handled the move at " << kStart.x << "," << kStart.y;
+  EXPECT_TRUE(g_hold.bAsked) << "the step was not asked for while the thread handled the move before it";
   EXPECT_EQ(snapshots.size(), 1u);
   EXPECT_TRUE(Got(WM_MOUSEMOVE, kAim)) << "the window never saw the move to " << kAim.x << "," << kAim.y;
 }

@@ -25,6 +25,18 @@ using commandbar_test::Held;
 
 namespace {
 
+// The site runs the program's command handler, when it has one.
+class CCommandSite : public CRecordingSite {
+ public:
+  std::function<void(UINT)> m_onCommand;
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == WM_COMMAND && m_onCommand) m_onCommand(LOWORD(wParam));
+    return CRecordingSite::WindowProc(nMessage, wParam, lParam);
+  }
+};
+
 // A site at the screen's top left, above every window, with a tool bar of
 // two buttons and a drop-down (ids 101, 102, 103) from (20, 20); the
 // drop-down opens a menu of two items. The owner keeps its default options.
@@ -67,7 +79,7 @@ struct DropDownHost {
   }
   CKTPPopupBar* Menu() const { return DYNAMIC_DOWNCAST(CKTPPopupBar, pDropDown->GetCommandBar()); }
 
-  CRecordingSite site;
+  CCommandSite site;
   Held<CKTPCommandBars> owner{new CKTPCommandBars};
   Held<CTestBar> barHeld{new CTestBar};
   CTestBar& bar = *barHeld;
@@ -114,4 +126,101 @@ TEST(CommandBarOpenControl, TheOpenerIsToldItsPopupClosedAfterControlsChangeInFr
     EXPECT_EQ(host.bar.GetPoppedIndex(), -1);
     EXPECT_EQ(host.bar.m_bTracking, 0);
   }
+}
+
+// The program takes the control whose menu is open off the bar (as from a
+// timer): the menu closes through it, the bar stops tracking as after a
+// click elsewhere and the mouse manager tracks nothing. The program keeps
+// its menu, so a menu nobody closed would still be open. A plain copy of
+// the drop-down shares the menu with it: taken off while it holds the menu
+// open, it leaves no open menu behind, and the drop-down opens it again.
+TEST(CommandBarOpenControl, TheProgramTakingTheOpenerOffClosesItsMenuThroughIt) {
+  const struct {
+    const char* name;
+    bool bCopy;  // the menu is opened by a plain copy of the drop-down
+    std::function<void(CKTPControls*, CKTPControl*)> change;
+  } rows[] = {
+      {"the drop-down removed", false, [](CKTPControls* pControls, CKTPControl* pOpener) { pControls->Remove(pOpener); }},
+      {"every control removed", false, [](CKTPControls* pControls, CKTPControl*) { pControls->RemoveAll(); }},
+      {"a plain copy sharing the menu removed", true,
+       [](CKTPControls* pControls, CKTPControl* pOpener) { pControls->Remove(pOpener); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    DropDownHost host;
+    CKTPControls* pControls = host.bar.GetControls();
+    CKTPControlPopup* pOpener = host.pDropDown;
+    if (row.bCopy) {
+      pOpener = DYNAMIC_DOWNCAST(CKTPControlPopup, pControls->AddClone(host.pDropDown));
+      ASSERT_NE(pOpener, nullptr);
+      pOpener->SetRect(CRect(140, 0, 200, 30));
+      ASSERT_EQ(pOpener->GetCommandBar(), host.pDropDown->GetCommandBar()) << "a plain copy shares the menu";
+    }
+    CKTPPopupBar* pMenu = host.Menu();
+    ASSERT_NE(pMenu, nullptr);
+    Held<CKTPPopupBar> menuHeld(pMenu);
+    pMenu->InternalAddRef();
+    // The drop-down is watched after it left, as the program's own pointer.
+    Held<CKTPControlPopup> openerHeld(pOpener);
+    pOpener->InternalAddRef();
+    CPoint ptOpener = pOpener->GetRect().CenterPoint();
+    host.bar.ClientToScreen(&ptOpener);
+    DropDownHost::Click(ptOpener);
+    ASSERT_TRUE(pMenu->m_bTracking) << "the click opened no menu";
+    ASSERT_TRUE(pOpener->GetPopuped());
+
+    row.change(pControls, pOpener);
+    EXPECT_FALSE(pMenu->m_bTracking) << "the menu stayed open without its opener";
+    EXPECT_FALSE(pMenu->GetSafeHwnd() && pMenu->IsWindowVisible()) << "the menu is still shown";
+    EXPECT_FALSE(pOpener->GetPopuped()) << "the drop-down was not told its menu closed";
+    EXPECT_EQ(pOpener->GetSelected(), 0) << "the drop-down left still hot";
+    EXPECT_EQ(host.bar.m_bTracking, 0) << "the bar still tracks with nothing open";
+    EXPECT_EQ(host.bar.GetPoppedIndex(), -1);
+    EXPECT_EQ(host.bar.GetSelectedIndex(), -1);
+    EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0);
+
+    if (row.bCopy) {
+      CPoint ptOriginal = host.pDropDown->GetRect().CenterPoint();
+      host.bar.ClientToScreen(&ptOriginal);
+      DropDownHost::Click(ptOriginal);
+      EXPECT_TRUE(pMenu->m_bTracking) << "the drop-down no longer opens the menu it shared";
+      EXPECT_EQ(host.bar.GetPoppedIndex(), host.pDropDown->GetIndex());
+    }
+  }
+}
+
+// After a click the button's description stays on the status bar; a
+// program whose command takes the clicked button off the bar leaves the
+// text to the control that comes to stand at its place, which shows its
+// own description when the pointer reaches it.
+TEST(CommandBarOpenControl, TheStatusTextOfAClickedButtonGoesWithIt) {
+  DropDownHost host;
+  host.site.m_watched = {WM_SETMESSAGESTRING};
+  host.site.m_onCommand = [&host](UINT nId) {
+    if (CKTPControl* pClicked = host.bar.GetControls()->FindControl(static_cast<int>(nId)))
+      host.bar.GetControls()->Remove(pClicked);
+  };
+  ::SetForegroundWindow(host.site.GetSafeHwnd());
+  host.pDropDown->m_strDescriptionText = L"Opens the menu";
+  const auto screenCentre = [&host](CKTPControl* pControl) {
+    CPoint pt = pControl->GetRect().CenterPoint();
+    host.bar.ClientToScreen(&pt);
+    return pt;
+  };
+  CKTPControl* pClicked = host.bar.GetControls()->GetAt(1);
+  ASSERT_EQ(pClicked->GetID(), 102);
+  DropDownHost::Click(screenCentre(pClicked));
+  ASSERT_EQ(host.bar.GetControls()->FindControl(102), nullptr) << "the command did not run";
+  ASSERT_EQ(host.pDropDown->GetIndex(), 1);
+  host.site.m_entries.clear();
+  {
+    using namespace commandbar_test;
+    const CPoint pt = screenCentre(host.pDropDown);
+    CInputScript<int> script([] { return 0; });
+    script.Play({MoveTo(pt + CPoint(1, 1)), MoveTo(pt)});
+  }
+  EXPECT_EQ(host.bar.GetSelectedIndex(), host.pDropDown->GetIndex());
+  bool bShown = false;
+  for (const auto& entry : host.site.m_entries) bShown = bShown || entry.strText == L"Opens the menu";
+  EXPECT_TRUE(bShown) << "the drop-down took over the clicked button's status text";
 }
