@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/ThreadState.h"
+#include "toolkit/commandbars/input/KTPHookWindowTable.h"
 #include "toolkit/common/core/KTPBarrier.h"
 #include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/core/KTPSubclassChain.h"
@@ -325,93 +326,6 @@ class CCurrentMessageScope {
 
 }  // namespace
 
-// The window sinks by window: open addressing in a table of a power of two
-// slots, at most half of them used, probed from a multiplicative hash of the
-// handle. A message's look-up is a multiplication and a load or two, where
-// a node-based map divides by its bucket count and follows a node.
-class CHookWindowTable {
- public:
-  using CHookSink = CKTPHookManager::CHookSink;
-
-  CHookSink* Find(HWND hWnd) const {
-    if (m_slots.empty()) return nullptr;
-    for (size_t i = Home(hWnd);; i = (i + 1) & m_nMask) {
-      const Slot& slot = m_slots[i];
-      if (slot.hWnd == hWnd) return slot.pSink;
-      if (!slot.hWnd) return nullptr;
-    }
-  }
-
-  // hWnd (not null) is not in the table.
-  void Insert(HWND hWnd, CHookSink* pSink) {
-    if ((m_nCount + 1) * 2 > m_slots.size()) Grow();
-    Place(hWnd, pSink);
-    ++m_nCount;
-  }
-
-  void Erase(HWND hWnd) {
-    if (m_slots.empty()) return;
-    size_t i = Home(hWnd);
-    while (m_slots[i].hWnd != hWnd) {
-      if (!m_slots[i].hWnd) return;
-      i = (i + 1) & m_nMask;
-    }
-    // Backward shift: every entry after the hole that may move into it does,
-    // so that no probe finds a gap before its entry.
-    for (size_t j = (i + 1) & m_nMask; m_slots[j].hWnd; j = (j + 1) & m_nMask) {
-      const size_t home = Home(m_slots[j].hWnd);
-      if (((j - home) & m_nMask) >= ((j - i) & m_nMask)) {
-        m_slots[i] = m_slots[j];
-        i = j;
-      }
-    }
-    m_slots[i] = Slot{};
-    --m_nCount;
-  }
-
-  template <class Fn>
-  void ForEach(Fn fn) const {
-    for (const Slot& slot : m_slots)
-      if (slot.hWnd) fn(slot.hWnd, slot.pSink);
-  }
-
-  void Clear() {
-    m_slots.assign(m_slots.size(), Slot{});
-    m_nCount = 0;
-  }
-
- private:
-  struct Slot {
-    HWND hWnd = nullptr;
-    CHookSink* pSink = nullptr;
-  };
-
-  size_t Home(HWND hWnd) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(hWnd) * 0x9E3779B97F4A7C15ull) >> m_nShift) & m_nMask;
-  }
-
-  void Place(HWND hWnd, CHookSink* pSink) {
-    size_t i = Home(hWnd);
-    while (m_slots[i].hWnd) i = (i + 1) & m_nMask;
-    m_slots[i] = Slot{hWnd, pSink};
-  }
-
-  void Grow() {
-    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
-    old.swap(m_slots);
-    m_nMask = m_slots.size() - 1;
-    m_nShift = 64;
-    for (size_t n = m_slots.size(); n > 1; n >>= 1) --m_nShift;
-    for (const Slot& slot : old)
-      if (slot.hWnd) Place(slot.hWnd, slot.pSink);
-  }
-
-  std::vector<Slot> m_slots;
-  size_t m_nCount = 0;
-  size_t m_nMask = 0;
-  unsigned m_nShift = 64;
-};
-
 // The sinks behind one lock. Tables that grow with their contents: a
 // message costs one look-up whether twenty windows are subclassed or
 // thousands. The lock is never held while a client or the system runs
@@ -421,7 +335,7 @@ class CHookWindowTable {
 // message pays.
 struct CKTPHookManager::CMaps {
   CKTPHookManagerLock lock;
-  CHookWindowTable windows;
+  CKTPHookWindowTable<CHookSink*> windows;
   std::unordered_map<DWORD, CHookSink*> threads[kHookSlots];
 };
 
