@@ -6,7 +6,8 @@
 # the thread still handles a move, one that never comes, a click).
 kestro_add_gtest(toolkit_commandbars_input_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          CommandBarHookManagerTest.cpp CommandBarHookWindowTableTest.cpp CommandBarManagersTest.cpp
+          CommandBarHookManagerTest.cpp CommandBarHookLifetimeTest.cpp CommandBarHookWindowTableTest.cpp
+          CommandBarManagersTest.cpp
           CommandBarInputScriptTest.cpp
   LIBS toolkit_commandbars
   KIND screen)
