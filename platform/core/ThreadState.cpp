@@ -57,6 +57,10 @@ void WINAPI destroyThreadState(void* state) {
   const DWORD tls = slots().tls;
   if (cachedState(tls) == state) setCachedState(tls, nullptr);
   delete static_cast<ThreadState*>(state);
+  // Its destruction may have asked for the state again (a temporary DC's
+  // clean-up does), which cached it anew: code that runs later in the
+  // thread's end, a thread-detach callback, must not be handed it.
+  if (cachedState(tls) == state) setCachedState(tls, nullptr);
 }
 
 // The state from the fiber-local slot, made on first use.

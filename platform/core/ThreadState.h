@@ -7,7 +7,9 @@
 // the temporary wrapper objects that FromHandle hands out all live here. A
 // thread's state is created on first use and destroyed when the thread ends
 // (a fiber-local slot's callback, so it works for threads of any origin); it
-// is never touched from another thread. Temporaries are not freed while the
+// is never touched from another thread. Code that asks for it later in the
+// thread's end (a thread-detach callback) gets a new, empty state, never the
+// destroyed one; that late state is not freed. Temporaries are not freed while the
 // thread runs unless AfxDeleteTempMaps is called, so pointers from FromHandle
 // stay valid across modal loops.
 

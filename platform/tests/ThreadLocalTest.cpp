@@ -159,3 +159,46 @@ TEST(ThreadStateTest, OnePerThreadAndOnePerFiberKeepingTheLastError) {
   ::ConvertFiberToThread();
   EXPECT_EQ(&platform::ThreadState::current(), pMine) << "and the thread has its own back";
 }
+
+namespace {
+
+// What the thread-end test sees: the thread it watches, and what that
+// thread's state held when an image's thread-detach callback asked for it
+// after the state's own end-of-thread clean-up.
+std::atomic<DWORD> g_dwWatchedThread{0};
+std::atomic<UINT> g_nMarkSeenAtDetach{0};
+std::atomic<bool> g_bAskedAtDetach{false};
+constexpr UINT kStateMark = 0xBEEF;
+
+void NTAPI AskForTheStateAtThreadEnd(PVOID, DWORD dwReason, PVOID) {
+  if (dwReason != DLL_THREAD_DETACH || ::GetCurrentThreadId() != g_dwWatchedThread.load()) return;
+  g_nMarkSeenAtDetach = platform::ThreadState::current().lastMouseMessage;
+  g_bAskedAtDetach = true;
+}
+
+}  // namespace
+
+// Among the image's thread-detach callbacks, which run after the fiber-local
+// clean-ups at a thread's end.
+extern "C" __attribute__((section(".CRT$XLG"), used)) const PIMAGE_TLS_CALLBACK g_pfnAskForTheStateAtThreadEnd =
+    &AskForTheStateAtThreadEnd;
+
+// Code that runs at a thread's very end (a thread-detach callback of the
+// image, after the state was destroyed) and asks for the state gets a live
+// one, not the destroyed state: destroying it must not leave it cached,
+// even when its temporaries' clean-up asked for the state again (a
+// temporary DC does).
+TEST(ThreadStateTest, AskingAtTheThreadsEndNeverGetsTheDestroyedState) {
+  g_bAskedAtDetach = false;
+  g_nMarkSeenAtDetach = 0;
+  std::thread([] {
+    g_dwWatchedThread = ::GetCurrentThreadId();
+    platform::ThreadState::current().lastMouseMessage = kStateMark;
+    const HDC hDC = ::CreateCompatibleDC(nullptr);
+    ASSERT_NE(CDC::FromHandle(hDC), nullptr);  // a temporary, freed with the state
+    ::DeleteDC(hDC);
+  }).join();
+  g_dwWatchedThread = 0;
+  ASSERT_TRUE(g_bAskedAtDetach.load());
+  EXPECT_NE(g_nMarkSeenAtDetach.load(), kStateMark) << "the destroyed state came back";
+}

@@ -1,12 +1,12 @@
 #include "toolkit/commandbars/input/KTPHookManager.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/ThreadState.h"
+#include "toolkit/commandbars/input/KTPHookClientCalls.h"
+#include "toolkit/commandbars/input/KTPHookManagerSink.h"
 #include "toolkit/common/core/KTPBarrier.h"
 #include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/core/KTPSubclassChain.h"
@@ -16,261 +16,7 @@ int CKTPHookManagerHookAble::OnHookMessageReserved(HWND, UINT, WPARAM&, LPARAM&,
 void CKTPHookManagerHookAble::OnHookAttached(HWND) {}
 void CKTPHookManagerHookAble::OnHookDetached() {}
 
-// The manager's lock. Every message reads the maps through it, and a change
-// of clients is rare: a reader counts itself in and out of one word, inline,
-// where the system's slim lock costs a message two calls into the system
-// library. A writer takes the slim lock exclusively (writers one at a time),
-// marks the word and waits for the readers counted in it to leave; a reader
-// that finds the mark waits behind the writer on the slim lock, shared, and
-// reads under it. No reader or writer holds it while anything of a client or
-// the system runs (see CMaps).
-class CKTPHookManagerLock {
- public:
-  // TRUE: counted in (EndRead(TRUE)); FALSE: reading under the slim lock.
-  BOOL BeginRead() {
-    if (!(m_nWord.fetch_add(1, std::memory_order_acquire) & kWriting)) return TRUE;
-    m_nWord.fetch_sub(1, std::memory_order_relaxed);
-    ::AcquireSRWLockShared(&m_lock);
-    return FALSE;
-  }
-  void EndRead(BOOL bCounted) {
-    if (bCounted)
-      m_nWord.fetch_sub(1, std::memory_order_release);
-    else
-      ::ReleaseSRWLockShared(&m_lock);
-  }
-  void BeginWrite() {
-    ::AcquireSRWLockExclusive(&m_lock);
-    m_nWord.fetch_or(kWriting, std::memory_order_acquire);
-    // Readers counted in before the mark only look something up: they leave
-    // within a few loads unless their thread is preempted.
-    for (int nSpin = 0; (m_nWord.load(std::memory_order_acquire) & ~kWriting) != 0; ++nSpin) {
-      if (nSpin < 64)
-        YieldProcessor();
-      else
-        ::SwitchToThread();
-    }
-  }
-  void EndWrite() {
-    m_nWord.fetch_and(~kWriting, std::memory_order_release);
-    ::ReleaseSRWLockExclusive(&m_lock);
-  }
-
- private:
-  static constexpr LONG kWriting = 0x40000000;
-  std::atomic<LONG> m_nWord{0};
-  SRWLOCK m_lock = SRWLOCK_INIT;
-};
-
-class CSharedGuard {
- public:
-  explicit CSharedGuard(CKTPHookManagerLock& lock) : m_lock(lock), m_bCounted(lock.BeginRead()) {}
-  ~CSharedGuard() { m_lock.EndRead(m_bCounted); }
-  CSharedGuard(const CSharedGuard&) = delete;
-  CSharedGuard& operator=(const CSharedGuard&) = delete;
-
- private:
-  CKTPHookManagerLock& m_lock;
-  const BOOL m_bCounted;
-};
-
-class CExclusiveGuard {
- public:
-  explicit CExclusiveGuard(CKTPHookManagerLock& lock) : m_lock(lock) { m_lock.BeginWrite(); }
-  ~CExclusiveGuard() { m_lock.EndWrite(); }
-  CExclusiveGuard(const CExclusiveGuard&) = delete;
-  CExclusiveGuard& operator=(const CExclusiveGuard&) = delete;
-
- private:
-  CKTPHookManagerLock& m_lock;
-};
-
-// The clients as a message finds them, read under the lock that found the
-// sink: while the list stays as it was (its version unchanged), the walk
-// takes its clients from here instead of taking the lock for each one.
-struct CKTPHookManager::CClientSnapshot {
-  static constexpr size_t kMaxClients = 8;
-  CKTPHookManagerHookAble* clients[kMaxClients];
-  ULONGLONG orders[kMaxClients];  // when each came (see CHookSink::m_orders)
-  size_t nCount = 0;
-  BOOL bWhole = FALSE;  // every client fitted
-  LONG nVersion = 0;
-  ULONGLONG nOrderEnd = 0;  // clients that came from here on wait for the next message
-};
-
-// One subclassed window or one hook kind of one thread, with its clients in
-// the order they came. Counted: the map holds one reference and every
-// message being dispatched one more, so a client that takes the last client
-// off (itself) from inside a message does not pull the sink from under it.
-class CKTPHookManager::CHookSink {
- public:
-  ~CHookSink() {
-    for (std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_detached, &m_joining})
-      for (size_t i = pList->size(); i-- > 0;)
-        if ((*pList)[i]->m_bAutoDestroy) delete (*pList)[i];
-    if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
-  }
-
-  void AddRef() { ::InterlockedIncrement(&m_nRef); }
-  void Release() {
-    if (::InterlockedDecrement(&m_nRef) == 0) delete this;
-  }
-
-  // Under the manager's lock (shared or exclusive).
-  void TakeSnapshot(CClientSnapshot& snapshot) const {
-    snapshot.nCount = m_clients.size();
-    snapshot.nVersion = m_nVersion.load(std::memory_order_relaxed);
-    snapshot.nOrderEnd = m_nNextOrder;
-    snapshot.bWhole = snapshot.nCount <= CClientSnapshot::kMaxClients;
-    if (!snapshot.bWhole) return;
-    // A few values, copied one by one: the compiler would make the loop a
-    // block copy, whose set-up costs more than copying them.
-    for (size_t i = 0; i < snapshot.nCount; ++i) {
-      snapshot.clients[i] = m_clients[i];
-      snapshot.orders[i] = m_orders[i];
-      __asm__ volatile("");
-    }
-  }
-
-  // Under the manager's exclusive lock, before m_clients changes: a walk
-  // that began before goes back to reading the list under the lock.
-  void ClientsChanging() { m_nVersion.fetch_add(1, std::memory_order_acq_rel); }
-
-  // Under the manager's exclusive lock: the newest client.
-  void AddClient(CKTPHookManagerHookAble* pHook) {
-    ClientsChanging();
-    m_orders.push_back(m_nNextOrder);
-    try {
-      m_clients.push_back(pHook);
-    } catch (...) {
-      m_orders.pop_back();
-      throw;
-    }
-    ++m_nNextOrder;
-  }
-
-  // Under the manager's exclusive lock.
-  void EraseClient(size_t i) {
-    ClientsChanging();
-    m_clients.erase(m_clients.begin() + static_cast<ptrdiff_t>(i));
-    m_orders.erase(m_orders.begin() + static_cast<ptrdiff_t>(i));
-  }
-
-  BOOL Contains(const CKTPHookManagerHookAble* pHook) const {
-    for (const std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_joining})
-      for (CKTPHookManagerHookAble* p : *pList)
-        if (p == pHook) return TRUE;
-    return FALSE;
-  }
-
-  // TRUE: handled (lResult is the answer). The clients come from the
-  // snapshot while the list is as it was then, else from the list read under
-  // the manager's lock (another thread may add a client to it meanwhile);
-  // each client runs without it.
-  // Inline: every message runs it, and its arguments cost more to pass than
-  // its loop takes.
-  __attribute__((always_inline)) BOOL Dispatch(CKTPHookManagerLock& lock, UINT nSinkRemoved,
-                                               const CClientSnapshot& snapshot, HWND hWnd, UINT nMessage,
-                                               WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
-    if (m_hWnd) {
-      if (nSinkRemoved && nMessage == nSinkRemoved && reinterpret_cast<WNDPROC>(wParam) == m_pfnPrevious) {
-        m_pfnPrevious = reinterpret_cast<WNDPROC>(lParam);
-        lResult = 1;
-        return TRUE;
-      }
-    } else if (::GetCurrentThreadId() != m_dwThreadId) {
-      return FALSE;
-    }
-    // Newest first. Clients may leave (or others join) meanwhile: after
-    // each one the walk goes on with the newest client that came before it
-    // and is still there, found by when it came. An index would not do: a
-    // client taken off below the one being asked moves it down to the next
-    // index, and it would be asked twice.
-    ULONGLONG nOrder = snapshot.nOrderEnd;
-    for (size_t i = snapshot.nCount;;) {
-      CKTPHookManagerHookAble* pClient = nullptr;
-      if (snapshot.bWhole && m_nVersion.load(std::memory_order_acquire) == snapshot.nVersion) {
-        if (i == 0) break;
-        --i;
-        pClient = snapshot.clients[i];
-        nOrder = snapshot.orders[i];
-      } else {
-        pClient = ClientBefore(lock, &nOrder);
-        if (!pClient) break;
-      }
-      const int nAnswer = pClient->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
-      if (nAnswer == 1) return TRUE;
-      if (nAnswer == 2) return FALSE;
-    }
-    return FALSE;
-  }
-
-  // The newest client that came before *pnOrder (*pnOrder follows); null
-  // when none is left.
-  CKTPHookManagerHookAble* ClientBefore(CKTPHookManagerLock& lock, ULONGLONG* pnOrder) const {
-    CSharedGuard guard(lock);
-    const auto it = std::lower_bound(m_orders.begin(), m_orders.end(), *pnOrder);
-    if (it == m_orders.begin()) return nullptr;
-    const size_t i = static_cast<size_t>(it - m_orders.begin()) - 1;
-    *pnOrder = m_orders[i];
-    return m_clients[i];
-  }
-
-  // Leaves the window. The clients are taken off under the lock (another
-  // thread may be adding one) and told outside it, newest first; they are
-  // kept until the sink goes, since a message still being dispatched below
-  // may be inside one of them. From here on a client that comes for the
-  // window waits in m_joining (see CKTPHookManager::ForgetWindowSink).
-  void Unsubclass(CKTPHookManagerLock& lock) {
-    std::vector<CKTPHookManagerHookAble*> clients;
-    {
-      CExclusiveGuard guard(lock);
-      m_bLeaving = TRUE;
-      ClientsChanging();
-      clients.swap(m_clients);
-      m_orders.clear();
-      m_detached.insert(m_detached.end(), clients.begin(), clients.end());
-    }
-    for (size_t i = clients.size(); i-- > 0;) clients[i]->OnHookDetached();
-    KTPUnsubclassWindow(m_hWnd, &CKTPHookManager::HookWndProc, m_pfnPrevious, m_bUnicode, m_bDestroyed);
-  }
-
-  LRESULT CallPrevious(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) const {
-    // The window was subclassed in its own character set, so messages
-    // arrive in that form and go on in it.
-    return m_bUnicode ? ::CallWindowProcW(m_pfnPrevious, hWnd, nMessage, wParam, lParam)
-                      : ::CallWindowProcA(m_pfnPrevious, hWnd, nMessage, wParam, lParam);
-  }
-
-  // Changed only through ClientsChanging first.
-  std::vector<CKTPHookManagerHookAble*> m_clients;
-  // When each client came, rising along m_clients.
-  std::vector<ULONGLONG> m_orders;
-  ULONGLONG m_nNextOrder = 0;
-  std::atomic<LONG> m_nVersion{0};
-  // Taken off by Unsubclass, deleted (auto-delete ones) with the sink.
-  std::vector<CKTPHookManagerHookAble*> m_detached;
-  // Came for the window while the sink was leaving it: attached afresh once
-  // it has left, or dropped with a window being destroyed.
-  std::vector<CKTPHookManagerHookAble*> m_joining;
-  // Set under the lock when the window sink starts leaving its window.
-  BOOL m_bLeaving = FALSE;
-  int m_idHook = 0;
-  HHOOK m_hHook = nullptr;
-  DWORD m_dwThreadId = 0;
-  WNDPROC m_pfnPrevious = nullptr;
-  HWND m_hWnd = nullptr;
-  BOOL m_bUnicode = TRUE;
-  BOOL m_bDestroyed = FALSE;
-  volatile LONG m_nRef = 1;
-};
-
 namespace {
-
-constexpr int kHookSlots = 15;  // kinds -1 to 13
-
-// Slot i holds kind i - 1.
-int SlotOf(int idHook) { return idHook + 1; }
 
 template <int Kind>
 LRESULT CALLBACK HookEntry(int nCode, WPARAM wParam, LPARAM lParam) {
@@ -325,119 +71,43 @@ class CCurrentMessageScope {
 
 }  // namespace
 
-// The window sinks by window: open addressing in a table of a power of two
-// slots, at most half of them used, probed from a multiplicative hash of the
-// handle. A message's look-up is a multiplication and a load or two, where
-// a node-based map divides by its bucket count and follows a node.
-class CHookWindowTable {
- public:
-  using CHookSink = CKTPHookManager::CHookSink;
+CKTPHookManager::CHookSink::~CHookSink() {
+  for (std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_detached, &m_joining})
+    for (size_t i = pList->size(); i-- > 0;)
+      if ((*pList)[i]->m_bAutoDestroy) KTPHookDeleteClient((*pList)[i]);
+  // A hook whose thread ended went with it, and its handle may be another
+  // hook's by now.
+  if (m_hHook && !m_bGone && !(m_hThread && ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0))
+    ::UnhookWindowsHookEx(m_hHook);
+  if (m_hThread) ::CloseHandle(m_hThread);
+}
 
-  CHookSink* Find(HWND hWnd) const {
-    if (m_slots.empty()) return nullptr;
-    for (size_t i = Home(hWnd);; i = (i + 1) & m_nMask) {
-      const Slot& slot = m_slots[i];
-      if (slot.hWnd == hWnd) return slot.pSink;
-      if (!slot.hWnd) return nullptr;
-    }
+void CKTPHookManager::CHookSink::Unsubclass(CKTPHookManagerLock& lock) {
+  std::vector<CKTPHookManagerHookAble*> clients;
+  std::unique_ptr<CKTPHookClientCall[]> calls;
+  {
+    CExclusiveGuard guard(lock);
+    if (m_bUnsubclassed) return;
+    m_bUnsubclassed = TRUE;
+    m_bLeaving = TRUE;
+    calls = std::make_unique<CKTPHookClientCall[]>(m_clients.size());
+    m_detached.reserve(m_detached.size() + m_clients.size());
+    ClientsChanging();
+    clients.swap(m_clients);
+    m_orders.clear();
+    m_detached.insert(m_detached.end(), clients.begin(), clients.end());
+    // Entered under the lock: whoever takes one of them off next waits for
+    // its OnHookDetached.
+    for (size_t i = 0; i < clients.size(); ++i) calls[i].Enter(clients[i]);
   }
-
-  // hWnd (not null) is not in the table.
-  void Insert(HWND hWnd, CHookSink* pSink) {
-    if ((m_nCount + 1) * 2 > m_slots.size()) Grow();
-    Place(hWnd, pSink);
-    ++m_nCount;
+  for (size_t i = clients.size(); i-- > 0;) {
+    clients[i]->OnHookDetached();
+    calls[i].Leave();
   }
-
-  void Erase(HWND hWnd) {
-    if (m_slots.empty()) return;
-    size_t i = Home(hWnd);
-    while (m_slots[i].hWnd != hWnd) {
-      if (!m_slots[i].hWnd) return;
-      i = (i + 1) & m_nMask;
-    }
-    // Backward shift: every entry after the hole that may move into it does,
-    // so that no probe finds a gap before its entry.
-    for (size_t j = (i + 1) & m_nMask; m_slots[j].hWnd; j = (j + 1) & m_nMask) {
-      const size_t home = Home(m_slots[j].hWnd);
-      if (((j - home) & m_nMask) >= ((j - i) & m_nMask)) {
-        m_slots[i] = m_slots[j];
-        i = j;
-      }
-    }
-    m_slots[i] = Slot{};
-    --m_nCount;
-  }
-
-  template <class Fn>
-  void ForEach(Fn fn) const {
-    for (const Slot& slot : m_slots)
-      if (slot.hWnd) fn(slot.hWnd, slot.pSink);
-  }
-
-  void Clear() {
-    m_slots.assign(m_slots.size(), Slot{});
-    m_nCount = 0;
-  }
-
- private:
-  struct Slot {
-    HWND hWnd = nullptr;
-    CHookSink* pSink = nullptr;
-  };
-
-  size_t Home(HWND hWnd) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(hWnd) * 0x9E3779B97F4A7C15ull) >> m_nShift) & m_nMask;
-  }
-
-  void Place(HWND hWnd, CHookSink* pSink) {
-    size_t i = Home(hWnd);
-    while (m_slots[i].hWnd) i = (i + 1) & m_nMask;
-    m_slots[i] = Slot{hWnd, pSink};
-  }
-
-  void Grow() {
-    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
-    old.swap(m_slots);
-    m_nMask = m_slots.size() - 1;
-    m_nShift = 64;
-    for (size_t n = m_slots.size(); n > 1; n >>= 1) --m_nShift;
-    for (const Slot& slot : old)
-      if (slot.hWnd) Place(slot.hWnd, slot.pSink);
-  }
-
-  std::vector<Slot> m_slots;
-  size_t m_nCount = 0;
-  size_t m_nMask = 0;
-  unsigned m_nShift = 64;
-};
-
-// The sinks behind one lock. Tables that grow with their contents: a
-// message costs one look-up whether twenty windows are subclassed or
-// thousands. The lock is never held while a client or the system runs
-// anything of ours (clients are called, windows unsubclassed and hooks
-// removed outside it), so clients may attach and detach from their own
-// callbacks; a message's look-up takes it shared, the only cost every
-// message pays.
-struct CKTPHookManager::CMaps {
-  CKTPHookManagerLock lock;
-  CHookWindowTable windows;
-  std::unordered_map<DWORD, CHookSink*> threads[kHookSlots];
-};
-
-// Holds one reference on a sink for a scope.
-class CSinkReference {
- public:
-  explicit CSinkReference(CKTPHookManager::CHookSink* pSink) : m_pSink(pSink) {}
-  ~CSinkReference() {
-    if (m_pSink) m_pSink->Release();
-  }
-  CSinkReference(const CSinkReference&) = delete;
-  CSinkReference& operator=(const CSinkReference&) = delete;
-
- private:
-  CKTPHookManager::CHookSink* m_pSink;
-};
+  if (m_bGone) return;
+  KTPUnsubclassWindow(m_hWnd, &CKTPHookManager::HookWndProc, m_pfnPrevious, m_bUnicode, m_bDestroyed);
+  if (!m_bDestroyed) ::RemovePropW(m_hWnd, MAKEINTATOM(KTPHookSinkProperty()));
+}
 
 CKTPHookManager::CKTPHookManager() : m_pMaps(new CMaps) {}
 
@@ -449,12 +119,14 @@ CKTPHookManager::~CKTPHookManager() {
     m_pMaps->windows.Clear();
   }
   for (CHookSink* pSink : sinks) {
+    if (pSink->IsGone(FALSE)) pSink->m_bGone = TRUE;
     pSink->Unsubclass(m_pMaps->lock);
     pSink->Release();
   }
   for (int idHook : kShutdownKinds) RemoveThreadHooks(idHook);
   delete m_pMaps;
   m_pMaps = nullptr;
+  KTPHookDeleteIdleClients();
 }
 
 CKTPHookManager* KTPHookManager() { return Holder().GetInstance(); }
@@ -468,41 +140,61 @@ inline CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL
   return pSink;
 }
 
+// Under the exclusive lock: the client joins the window's sink (made, and
+// the window subclassed, for the first), or waits to join while the sink
+// leaves the window.
+CKTPHookManager::AttachResult CKTPHookManager::AttachLocked(HWND hWnd, CKTPHookManagerHookAble* pHook) {
+  CHookSink* pSink = m_pMaps->windows.Find(hWnd);
+  if (pSink) {
+    if (pSink->Contains(pHook)) return ktpAttachAlready;
+    if (pSink->m_bLeaving) {
+      // Our procedure is still in the window's chain: the client joins
+      // once the sink has left (ForgetWindowSink).
+      pSink->m_joining.push_back(pHook);
+      return ktpAttachJoining;
+    }
+    pSink->AddClient(pHook);
+    return ktpAttachAttached;
+  }
+  static std::atomic<ULONG_PTR> s_nNextMark{1};
+  auto pNew = std::make_unique<CHookSink>();
+  pNew->m_hWnd = hWnd;
+  pNew->m_bUnicode = ::IsWindowUnicode(hWnd);
+  pNew->m_dwWindowThread = ::GetWindowThreadProcessId(hWnd, nullptr);
+  pNew->m_nMark = s_nNextMark.fetch_add(1);
+  WNDPROC pfnSaved = nullptr;
+  if (KTPTakeBackLeftWindow(hWnd, &HookWndProc, &pfnSaved)) {
+    // Still in the chain under a later subclasser: only the sink is new.
+    pNew->m_pfnPrevious = pfnSaved;
+  } else {
+    const LONG_PTR pfnHook = reinterpret_cast<LONG_PTR>(&HookWndProc);
+    pNew->m_pfnPrevious = reinterpret_cast<WNDPROC>(pNew->m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnHook)
+                                                                     : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnHook));
+  }
+  if (!pNew->m_pfnPrevious) return ktpAttachFailed;
+  // The mark tells this window from a later one given the same handle
+  // (without it, only the window's thread does).
+  if (!::SetPropW(hWnd, MAKEINTATOM(KTPHookSinkProperty()), reinterpret_cast<HANDLE>(pNew->m_nMark)))
+    pNew->m_nMark = 0;
+  pNew->AddClient(pHook);
+  m_pMaps->windows.Insert(hWnd, pNew.get());
+  pNew.release();
+  return ktpAttachAttached;
+}
+
 void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
   if (!pHook || !::IsWindow(hWnd)) return;
+  // A sink left behind by a window that is gone is no sink of this one.
+  if (CHookSink* pOld = LookupWindow(hWnd, TRUE)) {
+    CSinkReference reference(pOld);
+    if (pOld->IsGone(TRUE)) DropGoneSink(pOld);
+  }
+  SweepGoneWindows();
+  CKTPHookClientCall call;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    CHookSink* pSink = m_pMaps->windows.Find(hWnd);
-    if (pSink) {
-      if (pSink->Contains(pHook)) return;
-      if (pSink->m_bLeaving) {
-        // Our procedure is still in the window's chain: the client joins
-        // once the sink has left (ForgetWindowSink).
-        pSink->m_joining.push_back(pHook);
-        return;
-      }
-      pSink->AddClient(pHook);
-    } else {
-      pSink = new CHookSink;
-      pSink->m_hWnd = hWnd;
-      pSink->m_bUnicode = ::IsWindowUnicode(hWnd);
-      WNDPROC pfnSaved = nullptr;
-      if (KTPTakeBackLeftWindow(hWnd, &HookWndProc, &pfnSaved)) {
-        // Still in the chain under a later subclasser: only the sink is new.
-        pSink->m_pfnPrevious = pfnSaved;
-      } else {
-        const LONG_PTR pfnHook = reinterpret_cast<LONG_PTR>(&HookWndProc);
-        pSink->m_pfnPrevious = reinterpret_cast<WNDPROC>(pSink->m_bUnicode
-                                                             ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnHook)
-                                                             : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnHook));
-      }
-      if (!pSink->m_pfnPrevious) {
-        delete pSink;
-        return;
-      }
-      pSink->AddClient(pHook);
-      m_pMaps->windows.Insert(hWnd, pSink);
-    }
+    if (AttachLocked(hWnd, pHook) != ktpAttachAttached) return;
+    call.Enter(pHook);
   }
   pHook->OnHookAttached(hWnd);
 }
@@ -511,21 +203,25 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
   const HOOKPROC pfnEntry = EntryOf(idHook);
   if (!pHook || !pfnEntry) return FALSE;
   if (dwThreadId == 0) dwThreadId = ::GetCurrentThreadId();
+  SweepGoneThreads();
+  CKTPHookClientCall call;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    auto& map = m_pMaps->threads[SlotOf(idHook)];
+    auto& map = m_pMaps->threads[KTPHookSlotOf(idHook)];
     auto it = map.find(dwThreadId);
     CHookSink* pSink = it != map.end() ? it->second : nullptr;
     if (!pSink) {
-      const HHOOK hHook = ::SetWindowsHookExW(idHook, pfnEntry, nullptr, dwThreadId);
-      if (!hHook) return FALSE;
-      pSink = new CHookSink;
-      pSink->m_idHook = idHook;
-      pSink->m_hHook = hHook;
-      pSink->m_dwThreadId = dwThreadId;
-      map.emplace(dwThreadId, pSink);
+      auto pNew = std::make_unique<CHookSink>();
+      pNew->m_hThread = ::OpenThread(SYNCHRONIZE, FALSE, dwThreadId);
+      pNew->m_hHook = ::SetWindowsHookExW(idHook, pfnEntry, nullptr, dwThreadId);
+      if (!pNew->m_hHook) return FALSE;
+      pNew->m_idHook = idHook;
+      pNew->m_dwThreadId = dwThreadId;
+      map.emplace(dwThreadId, pNew.get());
+      pSink = pNew.release();
     }
     pSink->AddClient(pHook);
+    call.Enter(pHook);
   }
   pHook->OnHookAttached(nullptr);
   return TRUE;
@@ -533,10 +229,13 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
 
 // Takes the window sink out of the map once it has left its window, and
 // attaches afresh the clients that came meanwhile (they now subclass the
-// window anew); with a window being destroyed they are dropped.
+// window anew) in the same step, so that no removal finds them in neither
+// place; with a window being destroyed, or gone, they are dropped.
 void CKTPHookManager::ForgetWindowSink(CHookSink* pSink) {
   const HWND hWnd = pSink->m_hWnd;
-  std::vector<CKTPHookManagerHookAble*> joining;
+  std::vector<CKTPHookManagerHookAble*> joined;
+  std::vector<CKTPHookManagerHookAble*> dropped;
+  std::unique_ptr<CKTPHookClientCall[]> calls;
   BOOL bInMap = FALSE;
   {
     CExclusiveGuard guard(m_pMaps->lock);
@@ -544,51 +243,98 @@ void CKTPHookManager::ForgetWindowSink(CHookSink* pSink) {
       m_pMaps->windows.Erase(hWnd);
       bInMap = TRUE;
     }
-    if (!pSink->m_bDestroyed) joining.swap(pSink->m_joining);
+    std::vector<CKTPHookManagerHookAble*> joining;
+    joining.swap(pSink->m_joining);
+    calls = std::make_unique<CKTPHookClientCall[]>(joining.size());
+    joined.reserve(joining.size());
+    dropped.reserve(joining.size());
+    const BOOL bWindowLeft = pSink->m_bDestroyed || pSink->m_bGone || !::IsWindow(hWnd);
+    for (CKTPHookManagerHookAble* pHook : joining) {
+      const AttachResult nResult = bWindowLeft ? ktpAttachFailed : AttachLocked(hWnd, pHook);
+      if (nResult == ktpAttachAttached) {
+        calls[joined.size()].Enter(pHook);
+        joined.push_back(pHook);
+      } else if (nResult == ktpAttachFailed) {
+        dropped.push_back(pHook);
+      }
+    }
   }
   if (bInMap) pSink->Release();
-  for (CKTPHookManagerHookAble* pHook : joining) SetHook(hWnd, pHook);
+  for (size_t i = 0; i < joined.size(); ++i) {
+    joined[i]->OnHookAttached(hWnd);
+    calls[i].Leave();
+  }
+  for (CKTPHookManagerHookAble* pHook : dropped)
+    if (pHook->m_bAutoDestroy) KTPHookDeleteClient(pHook);
 }
 
 void CKTPHookManager::RemoveHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
-  CHookSink* pSink = LookupWindow(hWnd, TRUE);
-  if (!pSink) return;
-  CSinkReference reference(pSink);
-  RemoveHookAble(pSink, pHook);
+  if (!pHook) return;
+  const BOOL bAutoDestroy = pHook->m_bAutoDestroy;
+  if (CHookSink* pSink = LookupWindow(hWnd, TRUE)) {
+    CSinkReference reference(pSink);
+    if (pSink->IsGone(FALSE))
+      DropGoneSink(pSink);  // takes every client of the window off, this one too
+    else
+      RemoveHookAble(pSink, pHook);
+  }
+  // Its owner may free it once this returns: no other thread may be in it.
+  if (!bAutoDestroy) KTPHookWaitForClient(pHook);
 }
 
 // One client leaves one sink; a sink left empty goes (its window is
 // unsubclassed, its hook removed). Emptying it and marking it as going is
 // one step under the lock: a client another thread adds meanwhile never
-// lands in a sink on its way out.
+// lands in a sink on its way out. A client waiting to join the sink's
+// window is taken off too (it never joined: it is not told, and deleted if
+// it is an auto-delete one). A call another thread is making into the
+// client ends before it is told it left.
 BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* pHook) {
+  BOOL bWasJoining = FALSE;
   BOOL bLeaveWindow = FALSE;
   BOOL bDropHook = FALSE;
+  CKTPHookClientCall call;
   {
     CExclusiveGuard guard(m_pMaps->lock);
     auto& clients = pSink->m_clients;
-    size_t i = 0;
-    while (i < clients.size() && clients[i] != pHook) ++i;
-    if (i == clients.size()) return FALSE;
-    pSink->EraseClient(i);
-    if (clients.empty()) {
-      if (pSink->m_hWnd) {
-        bLeaveWindow = !pSink->m_bLeaving;
-        pSink->m_bLeaving = TRUE;
-      } else {
-        // A thread hook has no chain to leave: a client coming now finds no
-        // sink and installs the hook again.
-        auto& map = m_pMaps->threads[SlotOf(pSink->m_idHook)];
-        auto it = map.find(pSink->m_dwThreadId);
-        if (it != map.end() && it->second == pSink) {
-          map.erase(it);
-          bDropHook = TRUE;
+    const auto it = std::find(clients.begin(), clients.end(), pHook);
+    if (it == clients.end()) {
+      auto& joining = pSink->m_joining;
+      const auto itJoining = std::find(joining.begin(), joining.end(), pHook);
+      if (itJoining == joining.end()) return FALSE;
+      joining.erase(itJoining);
+      bWasJoining = TRUE;
+    } else {
+      pSink->EraseClient(static_cast<size_t>(it - clients.begin()));
+      // Entered under the lock: another removal of the client waits for its
+      // OnHookDetached.
+      call.Enter(pHook);
+      if (clients.empty()) {
+        if (pSink->m_hWnd) {
+          bLeaveWindow = !pSink->m_bLeaving;
+          pSink->m_bLeaving = TRUE;
+        } else {
+          // A thread hook has no chain to leave: a client coming now finds
+          // no sink and installs the hook again.
+          auto& map = m_pMaps->threads[KTPHookSlotOf(pSink->m_idHook)];
+          auto itSink = map.find(pSink->m_dwThreadId);
+          if (itSink != map.end() && itSink->second == pSink) {
+            map.erase(itSink);
+            bDropHook = TRUE;
+          }
         }
       }
     }
   }
+  if (bWasJoining) {
+    if (pHook->m_bAutoDestroy) KTPHookDeleteClient(pHook);
+    return TRUE;
+  }
+  KTPHookWaitForClient(pHook);
   pHook->OnHookDetached();
-  if (pHook->m_bAutoDestroy) delete pHook;
+  const BOOL bAutoDestroy = pHook->m_bAutoDestroy;
+  call.Leave();
+  if (bAutoDestroy) KTPHookDeleteClient(pHook);
   if (bLeaveWindow) {
     pSink->Unsubclass(m_pMaps->lock);
     ForgetWindowSink(pSink);
@@ -599,7 +345,12 @@ BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* 
 
 void CKTPHookManager::RemoveAll(CKTPHookManagerHookAble* pHook) {
   if (!pHook) return;
-  if (CKTPHookManager* pManager = Holder().Peek()) pManager->RemoveAllFrom(pHook);
+  if (CKTPHookManager* pManager = Holder().Peek()) {
+    pManager->RemoveAllFrom(pHook);
+  } else if (!pHook->m_bAutoDestroy) {
+    // Gone with the toolkit: a call it made may still be ending.
+    KTPHookWaitForClient(pHook);
+  }
 }
 
 void CKTPHookManager::RemoveAllFrom(CKTPHookManagerHookAble* pHook) {
@@ -632,8 +383,13 @@ void CKTPHookManager::RemoveAllFrom(CKTPHookManagerHookAble* pHook) {
   }
   if (!bRemoved) {
     pHook->m_bAutoDestroy = bAutoDestroy;
+    // Not found: another thread may still be telling it that it left.
+    if (!bAutoDestroy) KTPHookWaitForClient(pHook);
   } else if (bAutoDestroy) {
-    delete pHook;
+    KTPHookDeleteClient(pHook);
+  } else {
+    // Its owner may free it once this returns.
+    KTPHookWaitForClient(pHook);
   }
 }
 
@@ -646,28 +402,38 @@ void CKTPHookManager::RemoveWindowSink(HWND hWnd, BOOL bDestroyed) {
   ForgetWindowSink(pSink);
 }
 
+// Empties every sink of the kind, one client at a time from the newest,
+// then removes the hook.
 void CKTPHookManager::RemoveThreadHooks(int idHook) {
   std::vector<CHookSink*> sinks;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    auto& map = m_pMaps->threads[SlotOf(idHook)];
+    auto& map = m_pMaps->threads[KTPHookSlotOf(idHook)];
     for (auto& entry : map) sinks.push_back(entry.second);
     map.clear();
   }
-  for (CHookSink* pSink : sinks) {
-    for (;;) {
-      CKTPHookManagerHookAble* pHook = nullptr;
-      {
-        CExclusiveGuard guard(m_pMaps->lock);
-        if (pSink->m_clients.empty()) break;
-        pHook = pSink->m_clients.back();
-        pSink->EraseClient(pSink->m_clients.size() - 1);
-      }
-      pHook->OnHookDetached();
-      if (pHook->m_bAutoDestroy) delete pHook;
+  for (CHookSink* pSink : sinks) EmptyThreadSink(pSink);
+}
+
+// For a sink already out of its map: its clients leave one at a time from
+// the newest, and the map's reference goes (the hook with it).
+void CKTPHookManager::EmptyThreadSink(CHookSink* pSink) {
+  for (;;) {
+    CKTPHookManagerHookAble* pHook = nullptr;
+    CKTPHookClientCall call;
+    {
+      CExclusiveGuard guard(m_pMaps->lock);
+      if (pSink->m_clients.empty()) break;
+      pHook = pSink->m_clients.back();
+      pSink->EraseClient(pSink->m_clients.size() - 1);
+      call.Enter(pHook);
     }
-    pSink->Release();
+    pHook->OnHookDetached();
+    const BOOL bAutoDestroy = pHook->m_bAutoDestroy;
+    call.Leave();
+    if (bAutoDestroy) KTPHookDeleteClient(pHook);
   }
+  pSink->Release();
 }
 
 LRESULT CKTPHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
@@ -721,7 +487,7 @@ LRESULT CKTPHookManager::DispatchHook(int idHook, int nCode, WPARAM wParam, LPAR
     CClientSnapshot snapshot;
     {
       CSharedGuard guard(pManager->m_pMaps->lock);
-      auto& map = pManager->m_pMaps->threads[SlotOf(idHook)];
+      auto& map = pManager->m_pMaps->threads[KTPHookSlotOf(idHook)];
       auto it = map.find(::GetCurrentThreadId());
       if (it == map.end()) return;
       pSink = it->second;
@@ -743,6 +509,11 @@ LRESULT CKTPHookManager::Default(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM
   CHookSink* pSink = LookupWindow(hWnd, TRUE);
   if (!pSink) return 0;
   CSinkReference reference(pSink);
+  if (pSink->IsGone(FALSE)) {
+    // Its procedure belonged to a window that is no more.
+    DropGoneSink(pSink);
+    return 0;
+  }
   return pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
 }
 
@@ -757,16 +528,34 @@ LRESULT CKTPHookManager::Default() {
 }
 
 int CKTPHookManager::GetWindowClientCount(HWND hWnd) {
+  CHookSink* pSink = LookupWindow(hWnd, TRUE);
+  if (!pSink) return 0;
+  CSinkReference reference(pSink);
+  if (pSink->IsGone(FALSE)) {
+    DropGoneSink(pSink);
+    return 0;
+  }
   CSharedGuard guard(m_pMaps->lock);
-  const CHookSink* pSink = m_pMaps->windows.Find(hWnd);
-  return pSink ? static_cast<int>(pSink->m_clients.size()) : 0;
+  return static_cast<int>(pSink->m_clients.size());
 }
 
 int CKTPHookManager::GetThreadClientCount(int idHook, DWORD dwThreadId) {
   if (!EntryOf(idHook)) return 0;
   if (dwThreadId == 0) dwThreadId = ::GetCurrentThreadId();
+  CHookSink* pSink = nullptr;
+  {
+    CSharedGuard guard(m_pMaps->lock);
+    auto& map = m_pMaps->threads[KTPHookSlotOf(idHook)];
+    auto it = map.find(dwThreadId);
+    if (it == map.end()) return 0;
+    pSink = it->second;
+    pSink->AddRef();
+  }
+  CSinkReference reference(pSink);
+  if (pSink->IsGone(FALSE)) {
+    DropGoneSink(pSink);
+    return 0;
+  }
   CSharedGuard guard(m_pMaps->lock);
-  auto& map = m_pMaps->threads[SlotOf(idHook)];
-  auto it = map.find(dwThreadId);
-  return it == map.end() ? 0 : static_cast<int>(it->second->m_clients.size());
+  return static_cast<int>(pSink->m_clients.size());
 }

@@ -26,7 +26,31 @@
 // client went, from another thread or from a client's own OnHookDetached)
 // joins once the window has been left, subclassing it afresh; one that comes
 // for a window being destroyed is dropped (never attached; an auto-delete
-// client is deleted).
+// client is deleted). One taken off while it waits to join never joins and
+// is not told (it never joined); an auto-delete one is deleted.
+//
+// A client is never called once its removal returned, and never deleted
+// while a call is inside it. A removal (RemoveHook, RemoveAll) returns only
+// when no other thread is inside the client (a message on the window's or
+// the hook's thread, or the manager telling it something), so its owner may
+// free it right away; meanwhile the removing thread lets in the messages
+// sent to it, as SendMessage does. A thread takes off a client it is itself
+// inside (from that client's handler, or another client's handler of a
+// message nested in it) without waiting for itself: an auto-delete client is
+// then deleted when the last call into it ends; an owner that frees a client
+// itself must wait until its own handler has returned. A client's handler
+// must not wait for a thread that is taking that client off, other than by
+// sending it a message (two threads that each take off a client the other
+// is inside do not wait for each other).
+//
+// A window whose thread ends without destroying it (the system frees it and
+// no WM_NCDESTROY comes) and a thread that ends with hooks are noticed when
+// the manager is next asked about that window or thread (SetHook, RemoveHook,
+// Default, the client counts) and, for the others, when windows or hooks are
+// added: their clients are told they left and auto-delete ones deleted, as
+// with a window destroyed, and nothing of the window or hook is touched. A
+// new window given the same handle, or a new thread the same id, starts
+// with no clients.
 //
 // Clients may attach and detach from inside their own callbacks. Window
 // sinks belong to their window's thread; thread sinks answer only on their
@@ -51,7 +75,7 @@ class CKTPHookManagerHookAble {
   virtual void OnHookDetached();
 
   // When set, the manager deletes the client whenever it detaches it from a
-  // sink or destroys the sink that holds it.
+  // sink or destroys the sink that holds it, once no call is inside it.
   BOOL m_bAutoDestroy = FALSE;
 };
 
@@ -70,6 +94,7 @@ class CKTPHookManager {
   // WH_CALLWNDPROCRET; any other kind is refused. dwThreadId 0: the calling
   // thread.
   BOOL SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, DWORD dwThreadId = 0);
+  // Both return once no other thread is inside the client (see above).
   void RemoveHook(HWND hWnd, CKTPHookManagerHookAble* pHook);
   // Takes a client off every window and every thread hook (one occurrence
   // per sink). Safe at any time, also before the manager exists or after the
@@ -94,13 +119,20 @@ class CKTPHookManager {
 
  private:
   struct CClientSnapshot;
+  enum AttachResult { ktpAttachAttached, ktpAttachAlready, ktpAttachJoining, ktpAttachFailed };
   // With pSnapshot, also the sink's clients as they are now.
   CHookSink* LookupWindow(HWND hWnd, BOOL bAddRef, CClientSnapshot* pSnapshot = nullptr);
+  AttachResult AttachLocked(HWND hWnd, CKTPHookManagerHookAble* pHook);
   void RemoveWindowSink(HWND hWnd, BOOL bDestroyed);
   void RemoveThreadHooks(int idHook);
+  void EmptyThreadSink(CHookSink* pSink);
   void RemoveAllFrom(CKTPHookManagerHookAble* pHook);
   void ForgetWindowSink(CHookSink* pSink);
   BOOL RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* pHook);
+  // KTPHookManagerGone.cpp: sinks whose window or thread ended unseen.
+  void DropGoneSink(CHookSink* pSink);
+  void SweepGoneWindows();
+  void SweepGoneThreads();
 
   struct CMaps;
   CMaps* m_pMaps;

@@ -669,8 +669,10 @@ namespace {
 
 // A client that counts its calls, knows whether it is alive (a call on a
 // pointer read from a list being rebuilt by another thread lands on
-// something else) and whether it was taken off while a message was in the
-// hook (then that message must not ask it).
+// something else, and its owner frees it as soon as the removal returns)
+// and whether it was taken off while a message was in the hook (then that
+// message must not ask it). It yields once inside, so that a thread taking
+// it off finds it there now and then.
 class CountingClient : public CKTPHookManagerHookAble {
  public:
   static constexpr unsigned kAlive = 0x600DC0DE;
@@ -679,9 +681,15 @@ class CountingClient : public CKTPHookManagerHookAble {
     if (m_nMagic != kAlive) g_nStrayCalls.fetch_add(1);
     if (m_bTakenOff) g_nCallsAfterTakenOff.fetch_add(1);
     m_nCalls.fetch_add(1);
+    ::SwitchToThread();
+    if (m_nMagic != kAlive) g_nStrayCalls.fetch_add(1);
     return 0;
   }
-  unsigned m_nMagic = kAlive;
+  // What the owner does once the removal returned; the memory is kept, so a
+  // call after it is counted instead of landing on something else.
+  void Free() { m_nMagic = 0; }
+  void Revive() { m_nMagic = kAlive; }
+  std::atomic<unsigned> m_nMagic{kAlive};
   std::atomic<int> m_nCalls{0};
   std::atomic<bool> m_bTakenOff{false};
   static std::atomic<int> g_nStrayCalls;
@@ -739,7 +747,8 @@ class GateClient : public CountingClient {
 // (the list grows and moves in memory), then lets the hook go on. The hook
 // asks no client taken off while it waited, and every call reaches a live
 // client. Then this thread runs the hook again and again while the other
-// thread takes all the clients off one by one. Rounds of few clients (the
+// thread takes all the clients off one by one, freeing each as soon as its
+// removal returns (no call may be inside it then). Rounds of few clients (the
 // hook reads them from its copy while the list is unchanged) alternate with
 // rounds of many (it reads them under the manager's lock).
 TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
@@ -761,6 +770,9 @@ TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
   std::thread changer([&] {
     for (int nRound = 0; nRound < kRounds && !bChangerTimedOut; ++nRound) {
       const size_t nOlder = nRound % 2 ? 8 : 4;  // with the gate and the newer ones: 7 or 11
+      for (auto* pList : {&older, &newer, &added})
+        for (auto& pClient : *pList) pClient->Revive();
+      gate.Revive();
       for (size_t i = 0; i < nOlder; ++i) hook(older[i].get(), dwThread);
       gate.m_bArmed = true;
       hook(&gate, dwThread);
@@ -780,9 +792,14 @@ TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
         bChangerTimedOut = true;
         break;
       }
-      for (auto* pList : {&older, &newer, &added})
-        for (auto& pClient : *pList) CKTPHookManager::RemoveAll(pClient.get());
+      for (auto* pList : {&older, &newer, &added}) {
+        for (auto& pClient : *pList) {
+          CKTPHookManager::RemoveAll(pClient.get());
+          pClient->Free();
+        }
+      }
       CKTPHookManager::RemoveAll(&gate);
+      gate.Free();
       bCleared = true;
       cleared.Set();
     }

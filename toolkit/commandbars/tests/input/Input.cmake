@@ -6,7 +6,9 @@
 # the thread still handles a move, one that never comes, a click).
 kestro_add_gtest(toolkit_commandbars_input_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          CommandBarHookManagerTest.cpp CommandBarManagersTest.cpp CommandBarInputScriptTest.cpp
+          CommandBarHookManagerTest.cpp CommandBarHookLifetimeTest.cpp CommandBarHookWindowTableTest.cpp
+          CommandBarManagersTest.cpp
+          CommandBarInputScriptTest.cpp
   LIBS toolkit_commandbars
   KIND screen)
 

@@ -445,7 +445,30 @@ TEST(KTPPropExchangeArchive, TypedValuesAreTheBytesExchangePropMakesAndDerivedFo
     nStoredThroughExchangeProp = pPX->m_nValues;
     pPX->InternalRelease();
   });
-  EXPECT_EQ(plain, derived);
+  // Both paths share their writing, so only fixed bytes hold the format:
+  // the values at 96 DPI, a SIZE cx then cy, a RECT left, top, right,
+  // bottom, a string with its length; the section adds nothing of its own.
+  const auto typedBytes = [](BYTE nLength, const char* pszText) {
+    Bytes bytes = {
+        0x01, 0x00, 0x00, 0x00,                                               // b
+        0xF9, 0xFF, 0xFF, 0xFF,                                               // l
+        0x78, 0x56, 0x34, 0x12,                                               // n
+        0xC8, 0x00, 0x00, 0x00,                                               // w: 300 at 144 DPI
+        0x1E, 0x00, 0x00, 0x00,                                               // h: 45 at 144 DPI
+        0x01, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,                       // s
+        0x14, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,                       // d: 30, 60 at 144 DPI
+        0x02, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00,
+        0x64, 0x00, 0x00, 0x00,                                               // r: 3, 6, 9, 150 at 144 DPI
+        0xFF, 0xFE, 0xFF, nLength,                                            // t
+    };
+    for (const char* p = pszText; *p; ++p) bytes.insert(bytes.end(), {static_cast<BYTE>(*p), 0x00});
+    return bytes;
+  };
+  Bytes expected = typedBytes(4, "text");
+  const Bytes inner = typedBytes(5, "inner");
+  expected.insert(expected.end(), inner.begin(), inner.end());
+  EXPECT_EQ(plain, expected);
+  EXPECT_EQ(derived, expected);
   EXPECT_EQ(nStoredThroughExchangeProp, kTypedCalls);
 
   TypedValues plainOuter, plainInner, derivedOuter, derivedInner;
