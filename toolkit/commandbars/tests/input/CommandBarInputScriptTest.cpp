@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarInputScript.h"
 
 namespace input_script_test {
@@ -119,7 +120,10 @@ class InputScriptTest : public ::testing::Test {
       if (g_hold.what == Hold::untilPointer && Same(pt, g_hold.ptAt)) {
         g_hold.what = Hold::none;
         POINT ptNow{};
+        // At least three seconds (each round sleeps a millisecond or more).
+        const testkit::Deadline deadline("pointer moved on", 3000);
         for (int i = 0; i < 3000 && !(::GetCursorPos(&ptNow) && Same(ptNow, g_hold.ptUntil)); ++i) ::Sleep(1);
+        if (Same(ptNow, g_hold.ptUntil)) deadline.met();
       }
     }
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
