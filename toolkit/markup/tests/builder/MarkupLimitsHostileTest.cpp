@@ -12,10 +12,10 @@
 // the context's holders), which must be the same.
 //
 // A case either ends with a tree or is refused with a load error that names
-// its limit. The watchdog is some eight times what the slowest case takes
-// on a loaded 2-core machine (2.3 seconds; each case's time is printed
-// beside it): it catches the minutes and the hangs this input used to cost,
-// not a slow run.
+// its limit. The watchdog is more than ten times what the slowest case
+// takes on a loaded 2-core machine (3.5 seconds; each case's time is
+// printed beside it): it catches the minutes and the hangs this input used
+// to cost, not a slow run.
 #include <gtest/gtest.h>
 
 #include "tests/testkit/WaitMargins.h"
@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr DWORD kLimitsWatchdogMs = 20000;
+constexpr DWORD kLimitsWatchdogMs = 40000;
 const wchar_t kLimitsCaseVariable[] = L"KTP_LIMITS_HOSTILE_CASE";
 const wchar_t kLimitsSummaryVariable[] = L"KTP_LIMITS_HOSTILE_SUMMARY";
 const wchar_t kKtpPrefix[] = L"xmlns:ktp='urn:ktp-markup'";
