@@ -23,6 +23,8 @@ namespace testkit {
 class WaitMargins {
  public:
   void note(const std::string& kind, ULONGLONG elapsedMs, ULONGLONG limitMs) {
+    // A limit of 0 asks whether it is there now: no wait.
+    if (limitMs == 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
     Nearest& nearest = kinds_[kind];
     ++nearest.waits;

@@ -44,7 +44,9 @@ using markup_render_test::Backend;
 
 namespace {
 
-constexpr DWORD kTimeLimitMs = 120000;
+// Only a hang meets it: the slowest case (every truncation of a picture)
+// takes some 23 seconds on a loaded 2-core machine.
+constexpr DWORD kTimeLimitMs = 180000;
 constexpr SIZE_T kMemoryLimit = 768u * 1024 * 1024;
 const wchar_t kCaseVariable[] = L"KTP_IMAGES_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_IMAGES_HOSTILE_SUMMARY";
