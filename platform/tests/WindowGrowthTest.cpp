@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "DialogTemplate.h"
+#include "tests/testkit/WaitMargins.h"
 
 using platform_test::DialogTemplate;
 
@@ -390,9 +391,9 @@ void preTranslateMouse(CWnd& wnd, UINT message, POINT client) {
 // Pumps messages until the predicate holds or a generous bound passes.
 template <class Predicate>
 bool pumpUntil(Predicate done) {
-  const ULONGLONG bound = ::GetTickCount64() + 10000;
+  const testkit::Deadline deadline("pumped until", 10000);
   while (!done()) {
-    if (::GetTickCount64() > bound) return false;
+    if (deadline.passed()) return false;
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       ::TranslateMessage(&msg);
@@ -400,6 +401,7 @@ bool pumpUntil(Predicate done) {
     }
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
+  deadline.met();
   return true;
 }
 

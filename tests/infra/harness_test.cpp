@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 namespace {
@@ -144,9 +145,10 @@ TEST(Harness, DialogIsFoundCapturedAndClosed) {
   ASSERT_NE(dialog, nullptr);
   // The dialog has its caption as soon as it exists; its controls are there
   // once it shows itself, after WM_INITDIALOG.
-  for (const ULONGLONG deadline = GetTickCount64() + 10000; !IsWindowVisible(dialog) && GetTickCount64() < deadline;)
-    Sleep(20);
+  const testkit::Deadline shown("dialog shown", 10000);
+  while (!IsWindowVisible(dialog) && !shown.passed()) Sleep(20);
   ASSERT_TRUE(IsWindowVisible(dialog));
+  shown.met();
   EXPECT_EQ(testkit::windowText(GetDlgItem(dialog, kTextId)), text);
   EXPECT_EQ(testkit::findChildByText(dialog, L"OK"), GetDlgItem(dialog, IDOK));
   // What a wait that gives up reports: this dialog among the windows, with its items.

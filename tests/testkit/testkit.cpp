@@ -1,5 +1,7 @@
 #include "tests/testkit/testkit.h"
 
+#include "tests/testkit/WaitMargins.h"
+
 #include <winioctl.h>
 
 #include <png.h>
@@ -122,7 +124,10 @@ std::vector<wchar_t> environmentBlock(const std::vector<std::wstring>& environme
 void finishRun(const PROCESS_INFORMATION& info, DWORD timeoutMs, RunResult& result) {
   ScopedHandle process(info.hProcess), thread(info.hThread);
   result.started = true;
-  if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+  const Deadline deadline("testkit::runProgram", timeoutMs);
+  if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+    deadline.met();
+  } else {
     result.timedOut = true;
     TerminateProcess(info.hProcess, 0xDEAD);
     WaitForSingleObject(info.hProcess, 5000);
@@ -280,10 +285,13 @@ std::string describeTopLevelWindows() {
 }
 
 HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  const Deadline deadline("testkit::findWindow", timeoutMs);
   for (;;) {
-    if (HWND w = FindWindowW(className, title)) return w;
-    if (GetTickCount64() >= deadline) {
+    if (HWND w = FindWindowW(className, title)) {
+      deadline.met();
+      return w;
+    }
+    if (deadline.passed()) {
       reportNotFound(describeWanted(className, title), timeoutMs);
       return nullptr;
     }
@@ -360,7 +368,7 @@ HWND findWindow(const WindowQuery& query, DWORD timeoutMs) {
     const WindowQuery* query;
     HWND found;
   };
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  const Deadline deadline("testkit::findWindow", timeoutMs);
   for (;;) {
     Search search{&query, nullptr};
     EnumWindows(
@@ -371,8 +379,11 @@ HWND findWindow(const WindowQuery& query, DWORD timeoutMs) {
           return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return search.found;
-    if (GetTickCount64() >= deadline) {
+    if (search.found != nullptr) {
+      deadline.met();
+      return search.found;
+    }
+    if (deadline.passed()) {
       std::string wanted = describeWanted(query.className, query.title);
       if (query.childId != 0) wanted += ", item " + std::to_string(query.childId);
       if (query.childText != nullptr) wanted += ", child text \"" + utf8(query.childText) + "\"";
@@ -575,8 +586,12 @@ bool runHostTool(const std::wstring& tool, const std::vector<std::wstring>& path
 }
 
 bool waitUntil(bool (*done)(const std::wstring&), const std::wstring& path) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    if (done(path)) return true;
+  const Deadline deadline("testkit::makeLink", 5000);
+  while (!deadline.passed()) {
+    if (done(path)) {
+      deadline.met();
+      return true;
+    }
     Sleep(10);
   }
   return done(path);

@@ -1,3 +1,4 @@
+#include "tests/testkit/WaitMargins.h"
 #include "uninstall/tests/InstalledClient.h"
 
 #include <objbase.h>
@@ -72,11 +73,12 @@ bool serviceExists(const wchar_t* name) {
 }
 
 bool waitServiceGone(const wchar_t* name, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
+  const testkit::Deadline deadline("service gone", timeoutMs);
   while (serviceExists(name)) {
-    if (GetTickCount() - start > timeoutMs) return false;
+    if (deadline.passed()) return false;
     Sleep(100);
   }
+  deadline.met();
   return true;
 }
 

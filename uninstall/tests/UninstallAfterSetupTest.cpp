@@ -12,6 +12,7 @@
 #include "tests/distribution/Distribution.h"
 #include "tests/distribution/InstalledFixture.h"
 #include "tests/standins/SystemTools.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/tests/InstalledClient.h"
 
@@ -115,8 +116,9 @@ class UninstallAfterSetup : public ::testing::Test {
   }
 
   static void waitForUninstallToEnd() {
-    const DWORD start = ::GetTickCount();
-    while (Kestro::findProcessByName(L"Uninstall.exe", nullptr) && ::GetTickCount() - start < 120000) ::Sleep(200);
+    const testkit::Deadline deadline("Uninstall ended", 120000);
+    while (Kestro::findProcessByName(L"Uninstall.exe", nullptr) && !deadline.passed()) ::Sleep(200);
+    if (!Kestro::findProcessByName(L"Uninstall.exe", nullptr)) deadline.met();
   }
 
   InstalledClient client_;

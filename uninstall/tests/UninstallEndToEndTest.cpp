@@ -13,6 +13,7 @@
 #include "setup/install/ProcessLookup.h"
 #include "setup/install/ProgramInstruction.h"
 #include "tests/standins/SystemTools.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/tests/InstalledClient.h"
 
@@ -274,8 +275,9 @@ TEST_F(UninstallEndToEnd, SetupHandsTheRemovalToTheInstalledUninstall) {
     const auto setup = testkit::runProgram(L"\"" + testkit::programPath(L"Setup.exe") + L"\" " + c.setupArguments,
                                            60000, client_.environment());
     EXPECT_EQ(setup.exitCode, 0u);
-    const DWORD start = GetTickCount();
-    while (Kestro::findProcessByName(L"Uninstall.exe", nullptr) && GetTickCount() - start < 120000) Sleep(200);
+    const testkit::Deadline deadline("Uninstall ended", 120000);
+    while (Kestro::findProcessByName(L"Uninstall.exe", nullptr) && !deadline.passed()) Sleep(200);
+    if (!Kestro::findProcessByName(L"Uninstall.exe", nullptr)) deadline.met();
     expectRemoved(client_, c.cleanerOptions);
   }
 }

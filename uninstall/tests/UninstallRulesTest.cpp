@@ -11,8 +11,10 @@
 
 #include "Kestro/product/ProductFamily.h"
 #include "setup/app/ProgramSkin.h"
+#include "setup/install/ProcessLookup.h"
 #include "setup/install/HeapExclusions.h"
 #include "tests/standins/SystemTools.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/ServiceStopper.h"
 #include "uninstall/UninstallOptions.h"
@@ -223,8 +225,11 @@ TEST(ServiceStopperTest, AProgramThatEndsInTimeIsNotKilled) {
   SetEnvironmentVariableW(L"KESTRO_STANDIN_EXIT_UNINST_QUICK", L"7");
   std::wstring command = L"\"" + path + L"\"";
   ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  EXPECT_TRUE(ServiceStopper::waitOrTerminate(L"uninst_quick.exe", 100, 50));
-  WaitForSingleObject(pi.hProcess, 5000);
+  // Polls of 100 ms, far more of them than the program's 300 ms take: only
+  // a program that never ends would be killed.
+  const testkit::Deadline deadline("quick program ended", 30000);
+  EXPECT_TRUE(ServiceStopper::waitOrTerminate(L"uninst_quick.exe", 100, 300));
+  if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) deadline.met();
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
   EXPECT_EQ(code, 7u);
@@ -239,9 +244,16 @@ TEST(ServiceStopperTest, AProgramThatOutlivesItsPollsIsEnded) {
   SetEnvironmentVariableW(L"KESTRO_STANDIN_SLEEP_UNINST_SLOW", L"60000");
   std::wstring command = L"\"" + path + L"\"";
   ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  Sleep(200);
+  // Polled only once the system lists it: a poll that finds no such program
+  // takes it as ended.
+  const testkit::Deadline listed("slow program listed", 30000);
+  while (!findProcessByName(L"uninst_slow.exe", nullptr) && !listed.passed()) Sleep(20);
+  ASSERT_TRUE(findProcessByName(L"uninst_slow.exe", nullptr));
+  listed.met();
   EXPECT_TRUE(ServiceStopper::waitOrTerminate(L"uninst_slow.exe", 100, 3));
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 5000), WAIT_OBJECT_0);
+  const testkit::Deadline ended("slow program ended", 30000);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  ended.met();
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
 }

@@ -1,6 +1,7 @@
 #include "Kestro/Q5Foundation/Q5Exception.h"
 #include "Kestro/Q5Foundation/Q5Notification.h"
 #include "Kestro/Q5Foundation/Q5Thread.h"
+#include "tests/testkit/WaitMargins.h"
 
 #include <windows.h>
 
@@ -134,7 +135,11 @@ TEST(Q5Thread, RunWithoutWaitReturnsBeforeTheThreadStarted)
     struct Gate : public Q5Object {
         HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         ~Gate() override { CloseHandle(release); }
-        void hold(const Q5Notification&) { WaitForSingleObject(release, 5000); }
+        void hold(const Q5Notification&)
+        {
+            const testkit::Deadline deadline("Q5Thread gate", 5000);
+            if (WaitForSingleObject(release, 5000) == WAIT_OBJECT_0) deadline.met();
+        }
     } gate;
     Q5NotificationCenter::defaultCenter().addObserver(&gate, &Gate::hold, q5ThreadRegisteredNotification());
     BlockingThread thread(L"Held");

@@ -1,4 +1,5 @@
 #include "Kestro/product/BroadcastMessage.h"
+#include "tests/testkit/WaitMargins.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +98,13 @@ TEST(BroadcastMessageLive, TopLevelWindowReceivesTheRequest)
     ASSERT_NE(window, nullptr);
 
     EXPECT_EQ(AppEnv::broadcastClientShutdown(AppEnv::clientShutdownMessage(), OemProduct(41, 9)), s_expected);
-    const DWORD deadline = GetTickCount() + 5000;
+    const testkit::Deadline deadline("broadcast received", 5000);
     MSG msg;
-    while (!s_received && GetTickCount() < deadline) {
+    while (!s_received && !deadline.passed()) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         Sleep(10);
     }
+    if (s_received) deadline.met();
     DestroyWindow(window);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
     ASSERT_TRUE(s_received);

@@ -2,6 +2,7 @@
 #include "Kestro/vq7/process/Process.h"
 #include "Kestro/vq7/process/Trace.h"
 #include "tests/standins/StandinLog.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,10 @@ TEST_F(ProcessTest, KeepsHandlesForItsOwnerWhenAsked)
     process_launcher launcher;
     ASSERT_TRUE(create_process(launcher, tstring(recorderAt(L"rec.exe")), tstring(L""), false, false, 0, nullptr));
     ASSERT_NE(launcher.process_info.hProcess, nullptr);
-    EXPECT_EQ(WaitForSingleObject(launcher.process_info.hProcess, 10000), WAIT_OBJECT_0);
+    const testkit::Deadline deadline("recorder ended", 10000);
+    const DWORD waited = WaitForSingleObject(launcher.process_info.hProcess, 10000);
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    if (waited == WAIT_OBJECT_0) deadline.met();
     launcher.close_handles();
     EXPECT_EQ(launcher.process_info.hProcess, nullptr);
     EXPECT_EQ(launcher.process_info.hThread, nullptr);

@@ -3,6 +3,7 @@
 #include "Kestro/vq7/services/AccessRights.h"
 #include "Kestro/vq7/services/Services.h"
 #include "tests/standins/StandinLog.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,10 @@ protected:
 
     void waitUntilStopped()
     {
-        for (int i = 0; i < 3000 && service_state(name_) != SERVICE_STOPPED; ++i) Sleep(10);
-        EXPECT_EQ(service_state(name_), static_cast<DWORD>(SERVICE_STOPPED));
+        const testkit::Deadline deadline("service stopped", 30000);
+        while (service_state(name_) != SERVICE_STOPPED && !deadline.passed()) Sleep(10);
+        ASSERT_EQ(service_state(name_), static_cast<DWORD>(SERVICE_STOPPED));
+        deadline.met();
     }
 
     std::wstring name_;

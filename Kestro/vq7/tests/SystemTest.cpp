@@ -6,6 +6,7 @@
 #include "Kestro/vq7/system/SlimSync.h"
 #include "Kestro/vq7/system/SystemHelpers.h"
 #include "Kestro/vq7/process/Trace.h"
+#include "tests/testkit/WaitMargins.h"
 
 #include <gtest/gtest.h>
 
@@ -239,7 +240,9 @@ TEST(SlimSync, AWaitEndsWhenTheConditionHoldsOrItsTimeRunsOut)
         ready = true;
         changed.notify_all();
     });
+    const testkit::Deadline deadline("slim condition", 20000);
     EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return ready; }));
+    deadline.met();
     ready = false;
     lock.unlock();
     // The lock is free again: the other side can take it and wake a plain wait.

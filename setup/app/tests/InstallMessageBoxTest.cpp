@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/app/InstallMessageBox.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 namespace Kestro {
@@ -33,14 +34,17 @@ TEST(InstallMessageBox, AnimationCountsDotsUpToFourAndStartsOver) {
   popup.startAnimation();
   std::vector<int> seen;
   int last = popup.dotCount();
-  const DWORD start = ::GetTickCount();
-  while (seen.size() < 5 && ::GetTickCount() - start < 10000) {
+  // Five steps of the popup's own interval (7.5 s); the limit only ends an
+  // animation that never moves.
+  const testkit::Deadline deadline("five animation steps", 60000);
+  while (seen.size() < 5 && !deadline.passed()) {
     const int now = popup.dotCount();
     if (now != last) seen.push_back(now);
     last = now;
     ::Sleep(20);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 0}));
+  if (seen.size() == 5) deadline.met();
   popup.stopAnimation();
   popup.DestroyWindow();
   EXPECT_EQ(popup.state(), Q5Thread::Idle);

@@ -9,6 +9,7 @@
 
 #include <tlhelp32.h>
 
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 namespace setuptest {
@@ -105,7 +106,9 @@ SetupProcess::~SetupProcess() {
 
 DWORD SetupProcess::wait(DWORD timeoutMs) {
   if (process_ == nullptr) return static_cast<DWORD>(-1);
+  const testkit::Deadline deadline("Setup ended", timeoutMs);
   if (::WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  deadline.met();
   DWORD code = 0;
   ::GetExitCodeProcess(process_, &code);
   return code;
@@ -187,23 +190,23 @@ std::wstring describeSetupWindows() {
 }
 
 bool pressWhenReady(HWND dialog, int itemId, DWORD timeoutMs) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  const testkit::Deadline deadline("button ready", timeoutMs);
   // A dialog is found by one of its items while the system may still be
   // making the others: the button may not exist yet.
   HWND button = nullptr;
   while ((button = ::GetDlgItem(dialog, itemId)) == nullptr || !::IsWindowEnabled(button) ||
          !::IsWindowVisible(dialog)) {
-    if (!::IsWindow(dialog) || ::GetTickCount64() >= deadline) return false;
+    if (!::IsWindow(dialog) || deadline.passed()) return false;
     ::Sleep(50);
   }
   // Answered only from the dialog thread's message loop: the dialog has set
   // itself up. What was posted to it before (a check box clicked) is handled
   // before the press, as posted messages keep their order.
   DWORD_PTR ignored = 0;
-  const ULONGLONG now = ::GetTickCount64();
-  if (now >= deadline ||
-      ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(deadline - now), &ignored) == 0)
+  if (deadline.passed() ||
+      ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, deadline.remaining(), &ignored) == 0)
     return false;
+  deadline.met();
   return testkit::clickButton(dialog, itemId);
 }
 
@@ -219,20 +222,32 @@ bool leave(HWND dialog, int itemId, DWORD timeoutMs) {
 }
 bool noAlertWithin(DWORD timeoutMs) { return findDialogWithItemText(100, L"", timeoutMs) == nullptr; }
 
+namespace {
+
+// A message to one of Setup's windows, answered by its dialog thread between
+// two of its own messages: the limit only ends a wait on a thread that hangs.
+bool askSetup(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
+  const testkit::Deadline deadline("Setup answered", 5000);
+  if (::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, result) == 0) return false;
+  deadline.met();
+  return true;
+}
+
+}  // namespace
+
 std::wstring itemText(HWND dialog, int itemId) {
   HWND item = ::GetDlgItem(dialog, itemId);
   if (item == nullptr) return {};
   wchar_t buffer[2048] = {};
   DWORD_PTR copied = 0;
-  ::SendMessageTimeoutW(item, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &copied);
+  askSetup(item, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buffer), &copied);
   return std::wstring(buffer, std::min<size_t>(copied, 2047));
 }
 
 bool setItemText(HWND dialog, int itemId, const std::wstring& text) {
   HWND item = ::GetDlgItem(dialog, itemId);
   DWORD_PTR result = 0;
-  return item != nullptr && ::SendMessageTimeoutW(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                                                  SMTO_ABORTIFHUNG, 5000, &result) != 0;
+  return item != nullptr && askSetup(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), &result);
 }
 
 void clickItem(HWND dialog, int itemId) { ::PostMessageW(::GetDlgItem(dialog, itemId), BM_CLICK, 0, 0); }
@@ -241,16 +256,17 @@ bool isItemEnabled(HWND dialog, int itemId) { return ::IsWindowEnabled(::GetDlgI
 bool isItemVisible(HWND dialog, int itemId) { return ::IsWindowVisible(::GetDlgItem(dialog, itemId)) != FALSE; }
 bool isItemChecked(HWND dialog, int itemId) {
   DWORD_PTR state = 0;
-  ::SendMessageTimeoutW(::GetDlgItem(dialog, itemId), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+  askSetup(::GetDlgItem(dialog, itemId), BM_GETCHECK, 0, 0, &state);
   return state == BST_CHECKED;
 }
 
 bool waitGone(HWND window, DWORD timeoutMs) {
-  const DWORD start = ::GetTickCount();
+  const testkit::Deadline deadline("window gone", timeoutMs);
   while (::IsWindow(window)) {
-    if (::GetTickCount() - start > timeoutMs) return false;
+    if (deadline.passed()) return false;
     ::Sleep(50);
   }
+  deadline.met();
   return true;
 }
 

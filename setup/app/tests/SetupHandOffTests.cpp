@@ -4,6 +4,7 @@
 
 #include "setup/app/tests/SetupDriver.h"
 #include "tests/standins/StandinLog.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 namespace setuptest {
@@ -41,12 +42,13 @@ class SetupHandOff : public ::testing::Test {
   }
   // The runs the stand-in recorded, waiting a little for a run that was started.
   std::vector<standin::Run> recordedRuns(DWORD waitMs) {
-    const DWORD start = ::GetTickCount();
+    const testkit::Deadline deadline("uninstall run recorded", waitMs);
     std::vector<standin::Run> runs = standin::readLog(log_);
-    while (runs.empty() && ::GetTickCount() - start < waitMs) {
+    while (runs.empty() && !deadline.passed()) {
       ::Sleep(100);
       runs = standin::readLog(log_);
     }
+    if (!runs.empty()) deadline.met();
     return runs;
   }
 

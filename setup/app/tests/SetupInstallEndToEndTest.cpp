@@ -21,6 +21,7 @@
 #include "tests/distribution/InstalledFixture.h"
 #include "tests/standins/StandinLog.h"
 #include "tests/standins/SystemTools.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 namespace setuptest {
@@ -87,6 +88,12 @@ class SetupEndToEnd : public ::testing::Test {
     for (const auto& run : standin::readLog(log_))
       if (programOf(run) == program) result.push_back(run);
     return result;
+  }
+  // Setup starts the client and goes on: its run is recorded a moment later.
+  void waitForRunOf(const std::wstring& program) const {
+    const testkit::Deadline deadline("client run recorded", 10000);
+    while (runsOf(program).empty() && !deadline.passed()) ::Sleep(100);
+    if (!runsOf(program).empty()) deadline.met();
   }
   std::vector<std::wstring> argumentsOf(const std::wstring& program) const {
     std::vector<std::wstring> result;
@@ -377,7 +384,7 @@ TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
       0u);
   EXPECT_TRUE(runsOf(L"MDNSRESPONDER").empty());
   // The client was started, without arguments.
-  for (int i = 0; i < 50 && runsOf(L"Q5CLIENT").empty(); ++i) ::Sleep(100);
+  waitForRunOf(L"Q5CLIENT");
   EXPECT_EQ(argumentsOf(L"Q5CLIENT"), std::vector<std::wstring>{L""});
   EXPECT_EQ(distribution::serviceState(distribution::kPlayerService), static_cast<DWORD>(SERVICE_RUNNING));
   expectPolicyRestored();
@@ -409,7 +416,7 @@ TEST_F(SetupEndToEnd, RestartAskedForByARuntimeInstaller) {
   screenshot(question, L"e2e_alert_restart");
   testkit::clickButton(question, kAlertOk + 1);  // Cancel
   EXPECT_EQ(setup.wait(60000), 0u);
-  for (int i = 0; i < 50 && runsOf(L"Q5CLIENT").empty(); ++i) ::Sleep(100);
+  waitForRunOf(L"Q5CLIENT");
   EXPECT_EQ(argumentsOf(L"Q5CLIENT"), std::vector<std::wstring>{L""});
 }
 
@@ -447,7 +454,7 @@ TEST_F(SetupEndToEnd, RestartIsAskedForWithTheShutdownPrivilegeAndARefusalStarts
     if (accepted) {
       EXPECT_TRUE(runsOf(L"Q5CLIENT").empty());
     } else {
-      for (int i = 0; i < 50 && runsOf(L"Q5CLIENT").empty(); ++i) ::Sleep(100);
+      waitForRunOf(L"Q5CLIENT");
       EXPECT_EQ(argumentsOf(L"Q5CLIENT"), std::vector<std::wstring>{L""});
     }
     expectPolicyRestored();

@@ -13,6 +13,7 @@
 
 using Kestro::Q5String;
 #include "setup/dialogs/tests/DialogTestSupport.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 namespace {
@@ -74,7 +75,8 @@ TEST(AlertDlg, AnotherProcessEndsTheBox) {
     }
   } handles{process};
   const int result = showAlert(L"From outside", L"Cancel", L"Later");
-  ::WaitForSingleObject(process.hProcess, 10000);
+  const testkit::Deadline deadline("alert driver ended", 10000);
+  if (::WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0) deadline.met();
   DWORD exitCode = 99;
   ::GetExitCodeProcess(process.hProcess, &exitCode);
   EXPECT_EQ(exitCode, 0u);

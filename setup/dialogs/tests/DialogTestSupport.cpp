@@ -5,6 +5,7 @@
 
 #include "Kestro/product/Language.h"
 #include "Kestro/product/TextTable.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 namespace dialogs_test {
@@ -19,7 +20,9 @@ int runWhileActing(const std::function<int()>& run, const wchar_t* title, const 
     // The window exists from its WM_CREATE on; act once it is shown, which
     // happens after WM_INITDIALOG, so that every control exists.
     HWND dialog = findOwnDialog(title, timeoutMs);
-    for (int i = 0; dialog != nullptr && !::IsWindowVisible(dialog) && i < 200; ++i) ::Sleep(20);
+    const testkit::Deadline deadline("dialog shown", 4000);
+    while (dialog != nullptr && !::IsWindowVisible(dialog) && !deadline.passed()) ::Sleep(20);
+    if (dialog != nullptr && ::IsWindowVisible(dialog)) deadline.met();
     ::Sleep(50);
     act(dialog);
   });

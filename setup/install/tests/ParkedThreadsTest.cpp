@@ -3,6 +3,7 @@
 // a new one starting, jobs at the same time get threads of their own, and a
 // job that throws leaves its thread serving.
 #include "setup/install/ParkedThreads.h"
+#include "tests/testkit/WaitMargins.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +66,15 @@ TEST(ParkedThreads, JobsAtTheSameTimeRunOnThreadsOfTheirOwnAndAThrowingJobLeaves
             ran[job] = GetCurrentThreadId();
             t_run = run;
             ++arrived;
-            const ULONGLONG end = GetTickCount64() + 10000;
+            const testkit::Deadline deadline("every job arrived", 10000);
             while (arrived.load() < kJobs)
-                if (GetTickCount64() >= end) {
+                if (deadline.passed()) {
                     waitedOut = true;
                     break;
                 } else {
                     Sleep(1);
                 }
+            if (!waitedOut) deadline.met();
             throw std::runtime_error("a job that fails");
         });
         handedOut = ticket.has_value();

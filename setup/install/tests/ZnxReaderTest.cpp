@@ -7,6 +7,7 @@
 #include "setup/install/ParkedThreads.h"
 #include "setup/install/tests/ThreadOutOfMemory.h"
 #include "setup/install/tests/ZnxWriter.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -390,14 +391,15 @@ public:
     template <typename Ready> void hold(Ready ready)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const testkit::Deadline deadline("chunk hold", 10000);
         while (!heldOut_ && !ready()) {
-            if (std::chrono::steady_clock::now() >= end) {
+            if (deadline.passed()) {
                 heldOut_ = true;
                 return;
             }
             changed_.wait_for(lock, std::chrono::milliseconds(5));
         }
+        if (!heldOut_) deadline.met();
     }
     // Changes what the held workers wait for.
     template <typename Change> void change(Change change)

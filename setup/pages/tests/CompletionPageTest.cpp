@@ -9,6 +9,7 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "setup/pages/InstallationCompleteDlg.h"
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 #include "toolkit/common/core/KTPApplication.h"
 
@@ -24,7 +25,7 @@ struct FindOwn {
 };
 
 HWND findOwnPage(DWORD timeoutMs) {
-  const DWORD start = ::GetTickCount();
+  const testkit::Deadline deadline("own page shown", timeoutMs);
   for (;;) {
     FindOwn search{::GetCurrentProcessId(), nullptr};
     ::EnumWindows(
@@ -39,7 +40,8 @@ HWND findOwnPage(DWORD timeoutMs) {
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr || ::GetTickCount() - start > timeoutMs) return search.found;
+    if (search.found != nullptr) deadline.met();
+    if (search.found != nullptr || deadline.passed()) return search.found;
     ::Sleep(50);
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Watches every allocation of a corpus program: the largest single request
-// and the peak of live bytes, so that a test can hold one load of hostile
-// data to bounds. It replaces the global allocation functions: include it in
-// exactly one source file of a program.
+// Watches every allocation of a corpus program: the largest single request,
+// the peak of live bytes and the number of requests, so that a test can hold
+// one load of hostile data to bounds and count the work it did. It replaces
+// the global allocation functions: include it in exactly one source file of
+// a program.
 
 #include <atomic>
 #include <cstdlib>
@@ -12,6 +13,7 @@ namespace persist_test {
 inline std::atomic<size_t> g_nLive{0};
 inline std::atomic<size_t> g_nPeak{0};
 inline std::atomic<size_t> g_nLargest{0};
+inline std::atomic<size_t> g_nAllocations{0};
 constexpr size_t kAllocationHeader = 16;
 
 inline void RaiseTo(std::atomic<size_t>& value, size_t n) {
@@ -23,6 +25,7 @@ inline void RaiseTo(std::atomic<size_t>& value, size_t n) {
 
 void* operator new(size_t size) {
   using namespace persist_test;
+  ++g_nAllocations;
   RaiseTo(g_nLargest, size);
   auto* p = static_cast<unsigned char*>(std::malloc(size + kAllocationHeader));
   if (!p) throw std::bad_alloc();

@@ -1,7 +1,9 @@
 #pragma once
 // Ends a corpus program (the command bars', the ribbon's), naming the case,
 // when one case runs past its deadline (a load that never ends would
-// otherwise only meet the test run's time-out, without a name).
+// otherwise only meet the test run's time-out, without a name). The deadline
+// stops a hang, not a slow case: each case's time is noted beside it
+// (tests/testkit/WaitMargins.h), so that the log shows the margin.
 
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +12,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "tests/testkit/WaitMargins.h"
 
 namespace persist_test {
 
@@ -31,13 +35,18 @@ class CaseWatchdog {
   void Arm(const std::string& strCase) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_strCase = strCase;
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kDeadlineSeconds);
+    m_armed = std::chrono::steady_clock::now();
+    m_deadline = m_armed + std::chrono::seconds(kDeadlineSeconds);
     m_bArmed = true;
     m_cv.notify_all();
   }
   void Disarm() {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bArmed) return;
     m_bArmed = false;
+    const auto elapsed = std::chrono::steady_clock::now() - m_armed;
+    testkit::noteWait("case watchdog", std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(),
+                      kDeadlineSeconds * 1000ULL);
   }
 
  private:
@@ -60,6 +69,7 @@ class CaseWatchdog {
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::string m_strCase;
+  std::chrono::steady_clock::time_point m_armed;
   std::chrono::steady_clock::time_point m_deadline;
   bool m_bArmed = false;
   bool m_bStop = false;

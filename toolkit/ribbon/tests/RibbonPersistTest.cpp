@@ -3,10 +3,11 @@
 // refused among ordinary controls, the depth limit, and a hostile corpus
 // made from a saved tab row (every truncation, counts of 0, -1 and
 // 0x7FFFFFFF, swapped classes, nesting 10,000 deep, schemas 0 to 60): each
-// load succeeds or throws CArchiveException, within a deadline and bounded
-// allocations, and a failed load leaves the ribbon as it was.
+// load succeeds or throws CArchiveException, within bounded allocations (a
+// deadline only stops a hang), and a failed load leaves the ribbon as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -353,20 +354,38 @@ TEST(RibbonPersist, NestingTenThousandDeepIsRefusedAtOnce) {
   EXPECT_EQ(pGroup->GetCaption(), CString(L"Nest"));
   EXPECT_EQ(pGroup->GetCount(), 0);
 
-  const Bytes deep = NestedGroups(10000);
-  Held<CKTPRibbonBar> target(MakeRibbon());
-  const std::wstring before = Snapshot(target.get());
-  const auto start = ::GetTickCount64();
-  bool bRefused = false;
-  try {
-    Load(deep, [&](CKTPPropExchange* pPX) { target->FindGroup(20)->DoPropExchange(pPX); });
-  } catch (CArchiveException* e) {
-    bRefused = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(bRefused);
-  EXPECT_LT(::GetTickCount64() - start, 5000u);
-  EXPECT_EQ(Snapshot(target.get()), before);
+  // At once: the load stops within the first levels, so a nesting of 10,000
+  // levels costs no more than one of 100; a loader that took it apart level
+  // by level would make the objects of every level.
+  struct Refusal {
+    bool bRefused = false;
+    size_t nAllocations = 0;
+    bool bUnchanged = false;
+  };
+  const auto refuse = [](const Bytes& bytes) {
+    Held<CKTPRibbonBar> target(MakeRibbon());
+    const std::wstring before = Snapshot(target.get());
+    Refusal refusal;
+    const size_t nBefore = persist_test::g_nAllocations.load();
+    try {
+      Load(bytes, [&](CKTPPropExchange* pPX) { target->FindGroup(20)->DoPropExchange(pPX); });
+    } catch (CArchiveException* e) {
+      refusal.bRefused = true;
+      e->Delete();
+    }
+    refusal.nAllocations = persist_test::g_nAllocations.load() - nBefore;
+    refusal.bUnchanged = Snapshot(target.get()) == before;
+    return refusal;
+  };
+  const Refusal hundred = refuse(NestedGroups(100));
+  const Refusal deep = refuse(NestedGroups(10000));
+  EXPECT_TRUE(hundred.bRefused);
+  EXPECT_TRUE(deep.bRefused);
+  EXPECT_TRUE(deep.bUnchanged);
+  EXPECT_GT(hundred.nAllocations, 0u);
+  EXPECT_LE(deep.nAllocations, hundred.nAllocations);
+  std::printf("refused nesting: %zu allocations 10,000 deep, %zu 100 deep\n", deep.nAllocations,
+              hundred.nAllocations);
 }
 
 // ---- the hostile corpus --------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
@@ -43,7 +44,12 @@ class OtherThreadWindow {
   }
   HWND Handle() const { return m_hWnd; }
   // Waits for the message (it was posted before this is called).
-  BOOL Heard() { return WaitForSingleObject(m_hHeard, 30000) == WAIT_OBJECT_0; }
+  BOOL Heard() {
+    const testkit::Deadline deadline("skin change heard", 30000);
+    if (WaitForSingleObject(m_hHeard, 30000) != WAIT_OBJECT_0) return FALSE;
+    deadline.met();
+    return TRUE;
+  }
   std::atomic<WPARAM> m_wParam{99};
   std::atomic<LPARAM> m_lParam{99};
 

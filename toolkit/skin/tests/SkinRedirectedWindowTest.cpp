@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SkinStateCodedTable.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/frame/KTPSkinObjectFrame.h"
@@ -127,7 +128,9 @@ TEST_F(RedirectedWindows, ThreadsStartedThroughCreateThreadSkinTheirWindows) {
     int nSkinned = -1;
     const HANDLE hThread = CallCreateThread(&CreateWindowOnThread, &nSkinned);
     ASSERT_NE(hThread, nullptr);
+    const testkit::Deadline deadline("window thread ended", 10000);
     ASSERT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
+    deadline.met();
     DWORD dwExit = 0;
     GetExitCodeThread(hThread, &dwExit);
     CloseHandle(hThread);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -197,9 +198,14 @@ class CInputScript {
   }
 
   static bool WaitFor(const std::function<bool()>& done) {
-    // A bound for a step that never arrives, not a measure of anything.
+    // A bound for a step that never arrives, not a measure of anything. Each
+    // round sleeps at least a millisecond.
+    const testkit::Deadline deadline("thread answered", 5000);
     for (int i = 0; i < 5000; ++i) {
-      if (done()) return true;
+      if (done()) {
+        deadline.met();
+        return true;
+      }
       ::Sleep(1);
     }
     return done();

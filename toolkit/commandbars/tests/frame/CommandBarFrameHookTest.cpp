@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
@@ -723,7 +724,8 @@ class FrameThread {
       if (frame.GetSafeHwnd()) frame.DestroyWindow();
       pLook->InternalRelease();
     });
-    ::WaitForSingleObject(m_hReady, 10000);
+    const testkit::Deadline deadline("frame thread ready", 10000);
+    if (::WaitForSingleObject(m_hReady, 10000) == WAIT_OBJECT_0) deadline.met();
   }
   ~FrameThread() {
     m_bQuit = true;
@@ -751,12 +753,13 @@ class FrameThread {
 // Pumps this thread until the condition holds (a bounded wait).
 template <class Fn>
 bool PumpUntil(Fn fn) {
-  const DWORD dwStart = ::GetTickCount();
+  const testkit::Deadline deadline("pumped until", 5000);
   while (!fn()) {
-    if (::GetTickCount() - dwStart > 5000) return false;
+    if (deadline.passed()) return false;
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     PumpPending();
   }
+  deadline.met();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "FrameShadowTestKit.h"
 
@@ -22,11 +23,12 @@ using namespace frameshadow_test;
 // runaway reaches.
 template <class Fn>
 bool WaitFor(Fn fn, DWORD dwTimeout = 5000) {
-  const DWORD dwStart = ::GetTickCount();
+  const testkit::Deadline deadline("waited for", dwTimeout);
   while (!fn()) {
-    if (::GetTickCount() - dwStart > dwTimeout) return false;
+    if (deadline.passed()) return false;
     ::Sleep(5);
   }
+  deadline.met();
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/frameshadow/KTPWinEventHook.h"
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "FrameShadowTestKit.h"
@@ -187,7 +188,8 @@ class ShadowThread {
       }
       pFrame->DestroyWindow();
     });
-    ::WaitForSingleObject(m_hReady, 5000);
+    const testkit::Deadline deadline("shadow thread ready", 5000);
+    if (::WaitForSingleObject(m_hReady, 5000) == WAIT_OBJECT_0) deadline.met();
   }
   ~ShadowThread() {
     m_bQuit = true;
@@ -210,11 +212,12 @@ class ShadowThread {
 
 template <class Fn>
 bool WaitUntil(Fn fn) {
-  const DWORD dwStart = ::GetTickCount();
+  const testkit::Deadline deadline("waited until", 3000);
   while (!fn()) {
-    if (::GetTickCount() - dwStart > 3000) return false;
+    if (deadline.passed()) return false;
     ::Sleep(5);
   }
+  deadline.met();
   return true;
 }
 
@@ -375,7 +378,9 @@ TEST_F(FrameShadowTest, DestroyingTheManagerLeavesNothingPointingAtIt) {
     }
     pFrame->DestroyWindow();
   });
+  const testkit::Deadline ready("shadow thread ready", 5000);
   ASSERT_EQ(::WaitForSingleObject(hReady, 5000), WAIT_OBJECT_0);
+  ready.met();
   ::CloseHandle(hReady);
   ASSERT_NE(hThreadShadow.load(), nullptr);
   EXPECT_EQ(m_pManager->GetHookCount(), 2);
@@ -393,9 +398,10 @@ TEST_F(FrameShadowTest, DestroyingTheManagerLeavesNothingPointingAtIt) {
   EXPECT_FALSE(::IsWindow(hSecondShadow));
   EXPECT_FALSE(::IsWindow(hListener));
   EXPECT_EQ(ThreadHookClients(), nBefore);
-  const DWORD dwStart = ::GetTickCount();
-  while (::IsWindow(hThreadShadow) && ::GetTickCount() - dwStart < 3000) ::Sleep(10);
+  const testkit::Deadline gone("thread's shadow gone", 3000);
+  while (::IsWindow(hThreadShadow) && !gone.passed()) ::Sleep(10);
   EXPECT_FALSE(::IsWindow(hThreadShadow));
+  if (!::IsWindow(hThreadShadow)) gone.met();
   // The frames' messages still go by the thread's hook sinks: nothing may
   // reach the freed manager.
   ::SetWindowPos(pFirst->GetSafeHwnd(), nullptr, 120, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

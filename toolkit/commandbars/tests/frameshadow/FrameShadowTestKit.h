@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 
@@ -114,12 +115,13 @@ inline void Pump() {
 // Pumps until the condition holds or the time is up.
 template <class Fn>
 bool PumpUntil(Fn fn, DWORD dwTimeout = 3000) {
-  const DWORD dwStart = ::GetTickCount();
+  const testkit::Deadline deadline("pumped until", dwTimeout);
   while (!fn()) {
-    if (::GetTickCount() - dwStart > dwTimeout) return false;
+    if (deadline.passed()) return false;
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     Pump();
   }
+  deadline.met();
   return true;
 }
 

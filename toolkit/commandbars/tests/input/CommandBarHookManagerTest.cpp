@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/common/core/KTPSubclassChain.h"
 
@@ -458,7 +459,11 @@ TEST_F(HookManagerTest, WindowsHookedOnAnotherThreadWhileMessagesRun) {
       if (nMessage == kProbe) ++m_nAsked;
       if (nMessage == kProbe && m_hInside) {
         ::SetEvent(std::exchange(m_hInside, nullptr));
-        if (::WaitForSingleObject(m_hChanged, 10000) != WAIT_OBJECT_0) m_bTimedOut = true;
+        const testkit::Deadline deadline("table changed", 10000);
+        if (::WaitForSingleObject(m_hChanged, 10000) != WAIT_OBJECT_0)
+          m_bTimedOut = true;
+        else
+          deadline.met();
       }
       return 0;
     }
@@ -486,7 +491,11 @@ TEST_F(HookManagerTest, WindowsHookedOnAnotherThreadWhileMessagesRun) {
       for (HWND hWnd : windows) KTPHookManager()->SetHook(hWnd, &theirs);
       for (HWND hWnd : windows) KTPHookManager()->RemoveHook(hWnd, &theirs);
     };
-    if (::WaitForSingleObject(hInside, 10000) != WAIT_OBJECT_0) bWaitedOut = true;
+    const testkit::Deadline deadline("client inside", 10000);
+    if (::WaitForSingleObject(hInside, 10000) != WAIT_OBJECT_0)
+      bWaitedOut = true;
+    else
+      deadline.met();
     round();
     ::SetEvent(hChanged);
     while (!bStop) round();
@@ -708,7 +717,12 @@ class Signal {
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
   void Set() { ::SetEvent(m_hEvent); }
-  bool Wait() { return ::WaitForSingleObject(m_hEvent, 10000) == WAIT_OBJECT_0; }
+  bool Wait() {
+    const testkit::Deadline deadline("event set", 10000);
+    if (::WaitForSingleObject(m_hEvent, 10000) != WAIT_OBJECT_0) return false;
+    deadline.met();
+    return true;
+  }
 
  private:
   HANDLE m_hEvent;

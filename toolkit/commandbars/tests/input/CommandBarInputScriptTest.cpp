@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarInputScript.h"
 
 namespace input_script_test {
@@ -130,7 +131,9 @@ class InputScriptTest : public ::testing::Test {
         g_hold.what = Hold::none;
         g_hold.bHeld = true;
         // A bound for a player that never asks, not a measure of anything.
+        const testkit::Deadline deadline("step asked for", 5000);
         for (int i = 0; i < 5000 && !(g_hold.bAsked = StepAsked()); ++i) ::Sleep(1);
+        if (g_hold.bAsked) deadline.met();
       }
     }
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);

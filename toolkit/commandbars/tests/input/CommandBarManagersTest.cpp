@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
@@ -376,7 +377,8 @@ TEST_F(ManagersTest, LosingActivationEndsTracking) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
   });
-  WaitForSingleObject(hReady, 10000);
+  const testkit::Deadline deadline("other thread ready", 10000);
+  if (WaitForSingleObject(hReady, 10000) == WAIT_OBJECT_0) deadline.met();
   SetForegroundWindow(hOther);
   Pump();
   EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0) << "another thread's window took the activation";

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
@@ -124,6 +125,8 @@ class ScrollBarCtrlInput : public ::testing::Test {
   // Dispatches until bDone says so; a bound on the waiting only stops a
   // broken loop from hanging the run.
   bool Pump(const std::function<bool()>& bDone, int nRounds = 400) {
+    // Each round waits up to 25 ms: the bound is at least that many times.
+    const testkit::Deadline deadline("pumped until", nRounds * 25ULL);
     for (int i = 0; i < nRounds; ++i) {
       MSG msg;
       while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -134,7 +137,10 @@ class ScrollBarCtrlInput : public ::testing::Test {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
       }
-      if (bDone()) return true;
+      if (bDone()) {
+        deadline.met();
+        return true;
+      }
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
     }
     return false;

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 
@@ -208,9 +209,11 @@ class CInputScript {
     ::PostThreadMessageW(dwThread, kSend, 0, 0);
     lock.lock();
     // A bound for a thread that never pumps, not a measure of anything.
+    const testkit::Deadline deadline("step taken up", 5000);
     const bool bAnswered = m_sendChanged.wait_for(lock, std::chrono::seconds(5), [&] {
       return m_sendState == SendState::sent || m_sendState == SendState::noPoint;
     });
+    if (bAnswered) deadline.met();
     std::string error;
     if (!bAnswered)
       error = " was never taken up by the thread";
@@ -285,9 +288,14 @@ class CInputScript {
   }
 
   static bool WaitFor(const std::function<bool()>& done) {
-    // A bound for a thread that never pumps, not a measure of anything.
+    // A bound for a thread that never pumps, not a measure of anything: each
+    // round sleeps at least a millisecond.
+    const testkit::Deadline deadline("thread answered", 5000);
     for (int i = 0; i < 5000; ++i) {
-      if (done()) return true;
+      if (done()) {
+        deadline.met();
+        return true;
+      }
       ::Sleep(1);
     }
     return done();

@@ -34,6 +34,7 @@
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/images/KTPMarkupGdiPlusImage.h"
 #include "toolkit/markup/render/images/KTPMarkupPictureDocument.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
@@ -43,7 +44,9 @@ using markup_render_test::Backend;
 
 namespace {
 
-constexpr DWORD kTimeLimitMs = 120000;
+// Only a hang meets it: the slowest case (every truncation of a picture)
+// takes some 23 seconds on a loaded 2-core machine.
+constexpr DWORD kTimeLimitMs = 180000;
 constexpr SIZE_T kMemoryLimit = 768u * 1024 * 1024;
 const wchar_t kCaseVariable[] = L"KTP_IMAGES_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_IMAGES_HOSTILE_SUMMARY";
@@ -379,7 +382,9 @@ TEST(MarkupImagesHostile, EveryPictureEndsDrawnOrRefusedInTimeAndBoundedMemory) 
     ASSERT_TRUE(std::regex_search(child.summary, peak, std::regex("peak=([0-9]+)")));
     const SIZE_T reported = std::stoull(peak[1].str());
     EXPECT_LT(std::max(reported, child.peakMemory), kMemoryLimit);
-    std::printf("%s: %lu ms, peak %zu/%zu KB, %s\n", c.name, ::GetTickCount() - dwStart, child.peakMemory / 1024,
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+    std::printf("%s: %lu ms of %lu ms, peak %zu/%zu KB, %s\n", c.name, dwSpent, kTimeLimitMs, child.peakMemory / 1024,
                 reported / 1024, counts.c_str());
   }
   ::DeleteFileW(markup_test::HostileTempPath(L"ktp_images_", L"output.txt").c_str());

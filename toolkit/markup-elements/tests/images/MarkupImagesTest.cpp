@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -564,13 +565,14 @@ TEST_F(MarkupImages, AnAnimationRunsOnTheThreadsOwnTimers) {
   ASSERT_TRUE(pImage->Load(gif.c_str(), 0, 0));
   // Not a measure of time: the frames must move on at all, within a bound
   // far beyond their 10 ms delays.
-  const ULONGLONG nGiveUp = ::GetTickCount64() + 20000;
+  const testkit::Deadline deadline("four frames", 20000);
   MSG msg;
-  while (site.m_nChanged < 4 && ::GetTickCount64() < nGiveUp) {
+  while (site.m_nChanged < 4 && !deadline.passed()) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
   }
   EXPECT_GE(site.m_nChanged, 4);
+  if (site.m_nChanged >= 4) deadline.met();
   pImage->Release();
   EXPECT_EQ(KTPMarkupGetAnimatedImageCount(), 0);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/testkit/ScriptHost.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup-elements/tests/script/ScriptElementFixture.h"
@@ -209,6 +210,7 @@ TEST(MarkupScriptElementHostileChild, RunsTheCaseItIsGiven) {
 TEST(MarkupScriptElementHostile, EveryCaseEndsInTimeWithoutACrash) {
   for (const HostileCase& c : Cases()) {
     SCOPED_TRACE(c.name);
+    const DWORD dwStart = ::GetTickCount();
     const markup_test::HostileChildResult child = markup_test::RunHostileChild(
         {L"MarkupScriptElementHostileChild.RunsTheCaseItIsGiven", L"ktp_script_element_", kCaseVariable,
          kSummaryVariable, std::wstring(c.name, c.name + strlen(c.name)), {}, kTimeLimitMs});
@@ -216,6 +218,8 @@ TEST(MarkupScriptElementHostile, EveryCaseEndsInTimeWithoutACrash) {
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
     EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;
-    std::printf("%s: %s\n", c.name, child.summary.c_str());
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+    std::printf("%s: %lu ms of %lu ms, %s\n", c.name, dwSpent, kTimeLimitMs, child.summary.c_str());
   }
 }

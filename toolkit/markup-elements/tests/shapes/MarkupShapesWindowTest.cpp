@@ -25,6 +25,7 @@
 
 #include "toolkit/markup-elements/tests/ShapesTestFixture.h"
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 
@@ -283,6 +284,8 @@ TEST(MarkupShapesWindow, TheLargestNumbersPaintOnAWindowsDcAndTheProgramEnds) {
           return DWORD{0};
         });
     EXPECT_EQ(expected, child.summary) << child.output.substr(0, 2000);
-    std::printf("%s: %lu ms, %s\n", c.name.c_str(), ::GetTickCount() - dwStart, child.summary.c_str());
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kWatchdogMs);
+    std::printf("%s: %lu ms of %lu ms, %s\n", c.name.c_str(), dwSpent, kWatchdogMs, child.summary.c_str());
   }
 }

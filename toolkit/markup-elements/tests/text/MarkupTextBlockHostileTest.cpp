@@ -16,6 +16,7 @@
 // than the text there.
 #include <gtest/gtest.h>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 
@@ -292,7 +293,9 @@ TEST(MarkupTextBlockHostile, EveryTextGivesATreeOrNoneAndEveryTextBlockFormatsAn
       EXPECT_FALSE(child.timedOut);
       EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
       EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;
-      std::printf("%s: %lu ms, %s\n", name.c_str(), ::GetTickCount() - dwStart, child.summary.c_str());
+      const DWORD dwSpent = ::GetTickCount() - dwStart;
+      testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+      std::printf("%s: %lu ms of %lu ms, %s\n", name.c_str(), dwSpent, kTimeLimitMs, child.summary.c_str());
     }
   }
 }

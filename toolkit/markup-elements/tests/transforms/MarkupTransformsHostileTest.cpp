@@ -18,6 +18,7 @@
 #include "toolkit/markup-elements/tests/transforms/TransformsTestFixture.h"
 #include "toolkit/markup-elements/transforms/KTPMarkupGdiPlusTransform.h"
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 #include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
@@ -267,7 +268,9 @@ TEST(MarkupTransformsHostile, ValuesAtTheLimitsEndInALoadErrorNoMatrixOrAFiniteO
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
     EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;
-    std::printf("%s: %lu ms, %s\n", c.name, ::GetTickCount() - dwStart, child.summary.c_str());
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+    std::printf("%s: %lu ms of %lu ms, %s\n", c.name, dwSpent, kTimeLimitMs, child.summary.c_str());
   }
   ::DeleteFileW(markup_test::HostileTempPath(L"ktp_transform_", L"output.txt").c_str());
 }

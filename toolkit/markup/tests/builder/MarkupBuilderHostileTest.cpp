@@ -7,6 +7,7 @@
 // hang. The child writes one summary line to a file.
 #include <gtest/gtest.h>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 
 #include <windows.h>
@@ -321,6 +322,8 @@ TEST(MarkupBuilderHostile, EveryTextGivesATreeOrNoneAndEveryTreeMeasuresAndDraws
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
     EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;
-    std::printf("%s: %lu ms, %s\n", c.name, ::GetTickCount() - dwStart, child.summary.c_str());
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+    std::printf("%s: %lu ms of %lu ms, %s\n", c.name, dwSpent, kTimeLimitMs, child.summary.c_str());
   }
 }

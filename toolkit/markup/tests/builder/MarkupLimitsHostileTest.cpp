@@ -12,11 +12,13 @@
 // the context's holders), which must be the same.
 //
 // A case either ends with a tree or is refused with a load error that names
-// its limit. The watchdog is ten times what the slowest case takes on a
-// quiet machine (about two seconds): it catches the minutes and the hangs
-// this input used to cost, not a slow run.
+// its limit. The watchdog is more than ten times what the slowest case
+// takes on a loaded 2-core machine (3.5 seconds; each case's time is
+// printed beside it): it catches the minutes and the hangs this input used
+// to cost, not a slow run.
 #include <gtest/gtest.h>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 
 #include <windows.h>
@@ -41,7 +43,7 @@
 
 namespace {
 
-constexpr DWORD kLimitsWatchdogMs = 20000;
+constexpr DWORD kLimitsWatchdogMs = 40000;
 const wchar_t kLimitsCaseVariable[] = L"KTP_LIMITS_HOSTILE_CASE";
 const wchar_t kLimitsSummaryVariable[] = L"KTP_LIMITS_HOSTILE_SUMMARY";
 const wchar_t kKtpPrefix[] = L"xmlns:ktp='urn:ktp-markup'";
@@ -365,7 +367,9 @@ TEST(MarkupLimitsHostile, EveryLargeInputEndsInATreeOrIsRefusedByItsLimitWithThe
     std::smatch states;
     EXPECT_TRUE(std::regex_search(child.summary, states, std::regex("\nbefore ([^\n]*)\nafter ([^\n]*)\n")));
     if (!states.empty()) EXPECT_EQ(states[1].str(), states[2].str());
-    std::printf("%s: %lu ms, %s\n", c.name, ::GetTickCount() - dwStart,
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kLimitsWatchdogMs);
+    std::printf("%s: %lu ms of %lu ms, %s\n", c.name, dwSpent, kLimitsWatchdogMs,
                 child.summary.substr(child.summary.rfind('\n') + 1).c_str());
   }
 }

@@ -5,6 +5,7 @@
 // case named in the environment; it writes one summary line to a file.
 #include <gtest/gtest.h>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 
 #include <windows.h>
@@ -266,7 +267,9 @@ TEST(MarkupParserHostile, EveryCaseEndsInADocumentOrAnErrorLineInTimeAndBoundedM
     ASSERT_TRUE(std::regex_search(child.summary, peak, std::regex("peak=([0-9]+)")));
     const SIZE_T reported = std::stoull(peak[1].str());
     EXPECT_LT(std::max(reported, child.peakMemory), kMemoryLimit);
-    std::printf("%s: %lu ms, peak %zu/%zu KB, %s\n", c.name, ::GetTickCount() - dwStart, child.peakMemory / 1024,
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+    std::printf("%s: %lu ms of %lu ms, peak %zu/%zu KB, %s\n", c.name, dwSpent, kTimeLimitMs, child.peakMemory / 1024,
                 reported / 1024, child.summary.substr(0, child.summary.find(" last=")).c_str());
   }
   ::DeleteFileW(secretPath.c_str());

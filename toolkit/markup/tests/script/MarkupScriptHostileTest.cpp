@@ -17,6 +17,7 @@
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
 #include "toolkit/markup/script/KTPActiveScriptStdRuntime.h"
 #include "toolkit/markup/styles/KTPMarkupStyle.h"
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 #include "toolkit/markup/tests/testkit/ScriptHost.h"
 
@@ -175,6 +176,8 @@ TEST(MarkupScriptHostile, EveryCaseEndsInTimeWithAClearOutcome) {
     EXPECT_EQ(0u, child.exitCode) << child.output;
     ASSERT_FALSE(child.summary.empty()) << child.output;
     EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;
-    std::printf("%s: %lu ms, %s\n", c.name, ::GetTickCount() - dwStart, child.summary.c_str());
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+    std::printf("%s: %lu ms of %lu ms, %s\n", c.name, dwSpent, kTimeLimitMs, child.summary.c_str());
   }
 }

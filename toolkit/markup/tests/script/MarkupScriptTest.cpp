@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
@@ -48,12 +49,15 @@ class LogCapture {
 // Dispatches the thread's messages (window-less timers among them) until
 // the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeoutMs) {
-  const ULONGLONG nEnd = ::GetTickCount64() + dwTimeoutMs;
+  const testkit::Deadline deadline("pumped until", dwTimeoutMs);
   for (;;) {
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    if (done()) return true;
-    if (::GetTickCount64() >= nEnd) return false;
+    if (done()) {
+      deadline.met();
+      return true;
+    }
+    if (deadline.passed()) return false;
     ::Sleep(5);
   }
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarTestBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
@@ -231,14 +232,16 @@ TEST_F(CustomControl, HandsTheWindowsMouseMovesToTheBarInTheBarsCoordinates) {
   EXPECT_EQ(m_bar->m_moves.size(), 1u);
 }
 
-// Lets the system deliver what real input queued, a bounded number of times
-// (no time is measured: the loop ends as soon as the condition holds).
+// Lets the system deliver what real input queued: the loop ends as soon as
+// the condition holds; the limit only stops input that never comes.
 template <class Done>
 void PumpUntil(Done done) {
-  for (int i = 0; i < 50 && !done(); ++i) {
+  const testkit::Deadline deadline("input delivered", 10000);
+  while (!done() && !deadline.passed()) {
     PumpMessages();
     ::Sleep(5);
   }
+  if (done()) deadline.met();
 }
 
 TEST_F(CustomControl, RealMouseMovesOverTheWindowReachTheBarAndADestroyedWindowIsForgotten) {

@@ -4,11 +4,14 @@
 // commands), gradients, frames and shapes over huge or non-finite geometry,
 // and dash patterns that are no pattern (0, -1, 1e-6, NaN, 100,000 values)
 // end in a path or a load error and in pixels, never in a crash or a hang,
-// and no single dashed stroke takes more than seconds. The child is this
-// program again with only the child test selected and the case and back
-// end named in the environment; it writes one summary line to a file.
+// and no single dashed stroke hands GDI+ more dashes than the back end's
+// bound (GDI+ widens each dash on its own: tiny dashes cost it minutes).
+// The child is this program again with only the child test selected and the
+// case and back end named in the environment; it writes one summary line to
+// a file.
 #include <gtest/gtest.h>
 
+#include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 
 #include <windows.h>
@@ -21,14 +24,18 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "toolkit/markup/render/gdi/KTPMarkupCornerRadii.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusPaint.h"
 #include "toolkit/markup/render/paths/KTPMarkupPathData.h"
 #include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 #include "toolkit/markup/tests/testkit/MarkupValuesFixture.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
@@ -44,10 +51,6 @@ constexpr SIZE_T kMemoryLimit = 512u * 1024 * 1024;
 const wchar_t kCaseVariable[] = L"KTP_RENDER_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_RENDER_HOSTILE_SUMMARY";
 const wchar_t kBackendVariable[] = L"KTP_RENDER_HOSTILE_BACKEND";
-// A dashed stroke that takes longer than this has been given a pattern it
-// should have drawn solid: generous, so that only a stroke of the minutes
-// Wine's GDI+ spends on tiny dashes trips it.
-constexpr DWORD kSlowestStrokeMs = 10000;
 
 std::string Narrow(const std::wstring& text) {
   std::string narrow;
@@ -56,6 +59,130 @@ std::string Narrow(const std::wstring& text) {
 }
 
 // ---- The child side. ----
+
+// The dashes each stroke lays, counted where the GDI+ back end hands the
+// stroke to the system (a table of GDI+ functions that counts before it
+// calls): the figure's length as the call gives it (the sum of its
+// segments, a path's control polygon, an ellipse's box) over the pen's
+// pattern (its lengths are in pen widths). While it lives, on the drawing
+// thread; Ready() is false when GDI+ does not run.
+class CDashCount {
+ public:
+  CDashCount() {
+    s_pReal = KTPMarkupGetGdiPlus();
+    if (!s_pReal) return;
+    s_dMost = 0.0;
+    s_nStrokes = 0;
+    m_table = *s_pReal;
+    m_table.GdipCreatePath2 = CreatePath;
+    m_table.GdipDeletePath = DeletePath;
+    m_table.GdipDrawPath = StrokePath;
+    m_table.GdipDrawLineI = StrokeLine;
+    m_table.GdipDrawLinesI = StrokeLinesI;
+    m_table.GdipDrawLines = StrokeLines;
+    m_table.GdipDrawPolygonI = StrokePolygonI;
+    m_table.GdipDrawPolygon = StrokePolygon;
+    m_table.GdipDrawEllipse = StrokeEllipse;
+    m_pSeam = std::make_unique<CKTPMarkupGdiPlusOverride>(&m_table);
+  }
+  CDashCount(const CDashCount&) = delete;
+  CDashCount& operator=(const CDashCount&) = delete;
+  bool Ready() const { return m_pSeam != nullptr; }
+  // The most dashes one stroke laid, and the strokes counted.
+  static double Most() { return s_dMost; }
+  static int Strokes() { return s_nStrokes; }
+
+ private:
+  static void Stroke(Gdiplus::GpPen* pPen, double dLength) {
+    ++s_nStrokes;
+    Gdiplus::DashStyle style = Gdiplus::DashStyleSolid;
+    INT nCount = 0;
+    Gdiplus::REAL fWidth = 0;
+    if (s_pReal->GdipGetPenDashStyle(pPen, &style) != Gdiplus::Ok || style == Gdiplus::DashStyleSolid ||
+        s_pReal->GdipGetPenDashCount(pPen, &nCount) != Gdiplus::Ok || nCount <= 0 ||
+        s_pReal->GdipGetPenWidth(pPen, &fWidth) != Gdiplus::Ok)
+      return;
+    std::vector<Gdiplus::REAL> pattern(static_cast<size_t>(nCount));
+    if (s_pReal->GdipGetPenDashArray(pPen, pattern.data(), nCount) != Gdiplus::Ok) return;
+    double dPattern = 0.0;
+    for (Gdiplus::REAL f : pattern) dPattern += f;
+    // A pattern of no length lays dashes without end.
+    const double dDashes = dLength / (dPattern * fWidth) * (nCount / 2.0);
+    s_dMost = std::isnan(dDashes) ? INFINITY : std::max(s_dMost, dDashes);
+  }
+  template <class Point>
+  static double Length(const Point* pPoints, INT nCount, bool bClosed) {
+    double dLength = 0.0;
+    for (INT i = 1; i < nCount; ++i)
+      dLength += std::hypot(static_cast<double>(pPoints[i].X) - pPoints[i - 1].X,
+                            static_cast<double>(pPoints[i].Y) - pPoints[i - 1].Y);
+    if (bClosed && nCount > 1)
+      dLength += std::hypot(static_cast<double>(pPoints[0].X) - pPoints[nCount - 1].X,
+                            static_cast<double>(pPoints[0].Y) - pPoints[nCount - 1].Y);
+    return dLength;
+  }
+  static Gdiplus::GpStatus WINGDIPAPI CreatePath(GDIPCONST Gdiplus::GpPointF* p, GDIPCONST BYTE* t, INT n,
+                                                 Gdiplus::GpFillMode m, Gdiplus::GpPath** ppPath) {
+    const Gdiplus::GpStatus status = s_pReal->GdipCreatePath2(p, t, n, m, ppPath);
+    // Each figure of the path, closed where its last point says so.
+    if (status == Gdiplus::Ok && ppPath && *ppPath) {
+      double dLength = 0.0;
+      for (INT nStart = 0; nStart < n;) {
+        INT nEnd = nStart + 1;
+        while (nEnd < n && (t[nEnd] & Gdiplus::PathPointTypePathTypeMask) != Gdiplus::PathPointTypeStart) ++nEnd;
+        dLength += Length(p + nStart, nEnd - nStart, (t[nEnd - 1] & Gdiplus::PathPointTypeCloseSubpath) != 0);
+        nStart = nEnd;
+      }
+      s_paths[*ppPath] = dLength;
+    }
+    return status;
+  }
+  static Gdiplus::GpStatus WINGDIPAPI DeletePath(Gdiplus::GpPath* pPath) {
+    s_paths.erase(pPath);
+    return s_pReal->GdipDeletePath(pPath);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI StrokePath(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath) {
+    Stroke(pPen, s_paths[pPath]);
+    return s_pReal->GdipDrawPath(g, pPen, pPath);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI StrokeLine(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, INT x1, INT y1, INT x2,
+                                                 INT y2) {
+    Stroke(pPen, std::hypot(static_cast<double>(x2) - x1, static_cast<double>(y2) - y1));
+    return s_pReal->GdipDrawLineI(g, pPen, x1, y1, x2, y2);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI StrokeLinesI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen,
+                                                   GDIPCONST Gdiplus::GpPoint* p, INT n) {
+    Stroke(pPen, Length(p, n, false));
+    return s_pReal->GdipDrawLinesI(g, pPen, p, n);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI StrokeLines(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen,
+                                                  GDIPCONST Gdiplus::GpPointF* p, INT n) {
+    Stroke(pPen, Length(p, n, false));
+    return s_pReal->GdipDrawLines(g, pPen, p, n);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI StrokePolygonI(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen,
+                                                     GDIPCONST Gdiplus::GpPoint* p, INT n) {
+    Stroke(pPen, Length(p, n, true));
+    return s_pReal->GdipDrawPolygonI(g, pPen, p, n);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI StrokePolygon(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen,
+                                                    GDIPCONST Gdiplus::GpPointF* p, INT n) {
+    Stroke(pPen, Length(p, n, true));
+    return s_pReal->GdipDrawPolygon(g, pPen, p, n);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI StrokeEllipse(Gdiplus::GpGraphics* g, Gdiplus::GpPen* pPen, Gdiplus::REAL x,
+                                                    Gdiplus::REAL y, Gdiplus::REAL cx, Gdiplus::REAL cy) {
+    Stroke(pPen, 2.0 * (std::fabs(cx) + std::fabs(cy)));
+    return s_pReal->GdipDrawEllipse(g, pPen, x, y, cx, cy);
+  }
+
+  static inline const KTPMarkupGdiPlusFunctions* s_pReal = nullptr;
+  static inline std::map<Gdiplus::GpPath*, double> s_paths;
+  static inline double s_dMost = 0.0;
+  static inline int s_nStrokes = 0;
+  KTPMarkupGdiPlusFunctions m_table = {};
+  std::unique_ptr<CKTPMarkupGdiPlusOverride> m_pSeam;
+};
 
 struct Outcomes {
   int parsed = 0;
@@ -71,7 +198,8 @@ struct Outcomes {
 
   explicit Outcomes(BOOL bGdiPlus) { builder.Context()->EnableGdiPlus(bGdiPlus); }
 
-  // Runs one drawing and remembers the slowest.
+  // Runs one drawing and remembers the slowest (a figure for the log: what
+  // the test holds a stroke to is its count of dashes).
   template <class Draw>
   void Timed(Draw draw) {
     const DWORD dwStart = ::GetTickCount();
@@ -420,11 +548,22 @@ TEST(MarkupRenderHostileChild, RunsTheCaseItIsGiven) {
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile cases";
   for (const HostileCase& c : Cases()) {
     if (name != c.name) continue;
-    Outcomes outcomes(markup_test::HostileEnvironment(kBackendVariable) != L"gdi");
+    const bool bGdiPlus = markup_test::HostileEnvironment(kBackendVariable) != L"gdi";
+    Outcomes outcomes(bGdiPlus);
     ASSERT_TRUE(outcomes.surface.IsValid());
-    c.body(outcomes);
+    std::string dashes;
+    if (bGdiPlus) {
+      CDashCount count;
+      ASSERT_TRUE(count.Ready());
+      c.body(outcomes);
+      char szDashes[64];
+      std::snprintf(szDashes, sizeof(szDashes), " dashes=%.1f strokes=%d", CDashCount::Most(), CDashCount::Strokes());
+      dashes = szDashes;
+    } else {
+      c.body(outcomes);
+    }
     const std::string summary =
-        outcomes.Summary() + " peak=" + std::to_string(markup_test::HostilePeakMemory()) +
+        outcomes.Summary() + dashes + " peak=" + std::to_string(markup_test::HostilePeakMemory()) +
         " last=" + outcomes.lastError;
     ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
@@ -448,10 +587,19 @@ TEST(MarkupRenderHostile, EveryCaseEndsInPixelsOrALoadErrorInTimeAndBoundedMemor
     ASSERT_TRUE(std::regex_search(child.summary, peak, std::regex("peak=([0-9]+)")));
     const SIZE_T reported = std::stoull(peak[1].str());
     EXPECT_LT(std::max(reported, child.peakMemory), kMemoryLimit);
-    std::smatch slowest;
-    ASSERT_TRUE(std::regex_search(child.summary, slowest, std::regex("slowest=([0-9]+)")));
-    EXPECT_LT(std::stoul(slowest[1].str()), kSlowestStrokeMs);
-    std::printf("%s (%ls): %lu ms, peak %zu/%zu KB, %s\n", c.name, lpszBackend, ::GetTickCount() - dwStart,
+    // Counted, not timed: a pattern of tiny dashes that reached GDI+ shows
+    // as millions of dashes on one stroke.
+    if (lpszBackend[3]) {
+      std::smatch dashes;
+      ASSERT_TRUE(std::regex_search(child.summary, dashes, std::regex("dashes=([^ ]+) strokes=([0-9]+)")));
+      EXPECT_LE(std::stod(dashes[1].str()), kKTPMarkupMaxDashesAlongFigure);
+      if (std::string(c.name) == "dash-patterns") {
+        EXPECT_GT(std::stoi(dashes[2].str()), 0) << "no stroke reached the counting table";
+      }
+    }
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    testkit::noteWait("hostile child", dwSpent, kTimeLimitMs);
+    std::printf("%s (%ls): %lu ms of %lu ms, peak %zu/%zu KB, %s\n", c.name, lpszBackend, dwSpent, kTimeLimitMs,
                 child.peakMemory / 1024, reported / 1024, counts.c_str());
   }
   ::DeleteFileW(TempPath(L"output.txt").c_str());
