@@ -33,10 +33,10 @@
 
 namespace {
 
-// A backstop against a parse that never ends: a case took at most 2.5 s on
+// A backstop against a parse that never ends: a case took at most 4.8 s on
 // two cores shared with two busy loops (five loads of a document at the
 // look-ups' limit), and the parser spent up to a minute on these before.
-using Watchdog = persist_test::CaseWatchdog<20>;
+using Watchdog = persist_test::CaseWatchdog<30>;
 
 std::string Repeat(const std::string& text, int nCount) {
   std::string result;

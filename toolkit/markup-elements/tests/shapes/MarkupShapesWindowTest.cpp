@@ -34,7 +34,9 @@ using shapes_test::Narrow;
 
 namespace {
 
-constexpr DWORD kWatchdogMs = 60000;
+// A backstop, below the program's own time-out so that a hang is named by
+// its case: a case took at most 1.5 s on two loaded cores.
+constexpr DWORD kWatchdogMs = 30000;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 const wchar_t kCaseVariable[] = L"KTP_SHAPES_WINDOW_CASE";

@@ -42,7 +42,9 @@
 
 namespace {
 
-constexpr DWORD kTimeLimitMs = 120000;
+// A child's backstop: the slowest case took 10.7 s on two loaded cores.
+// Below the program's own time-out, so that a hang is named by its case.
+constexpr DWORD kTimeLimitMs = 60000;
 const wchar_t kCaseVariable[] = L"KTP_TEXTBLOCK_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_TEXTBLOCK_HOSTILE_SUMMARY";
 
