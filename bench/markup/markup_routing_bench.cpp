@@ -16,6 +16,7 @@
 //   the 250 of the tree, and most of a repaint is the same for one button).
 #include "bench/harness/bench.h"
 #include "bench/harness/BenchToolkit.h"
+#include "toolkit/markup/tests/testkit/MarkupHostWindow.h"
 
 #include <windows.h>
 
@@ -84,43 +85,28 @@ KESTRO_BENCH_FIGURE(markup_routing_mouse_move) {
 
 namespace {
 
-// A window showing a markup tree as a host does: its paint draws the tree
-// through BeginPaint's DC, its mouse messages go to the tree. It stays above
-// other windows along the screen's bottom edge (nPlace windows from the
-// right), where none covers it; a window outside the screen is never
-// painted.
+// Nested buttons shown in a host window along the screen's bottom edge
+// (nPlace windows from the right), where no other window covers them.
 class CButtonsWindow {
  public:
-  CButtonsWindow(int nNested, BOOL bGdiPlus, int nPlace) {
-    static const ATOM atom = [] {
-      WNDCLASSW wc = {};
-      wc.lpfnWndProc = &CButtonsWindow::WindowProc;
-      wc.hInstance = ::GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"KestroBenchMarkupButtons";
-      return ::RegisterClassW(&wc);
-    }();
-    if (!atom) return;
-    m_hWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"KestroBenchMarkupButtons", L"",
-                               WS_POPUP, ::GetSystemMetrics(SM_CXSCREEN) - 210 * (nPlace + 1),
-                               ::GetSystemMetrics(SM_CYSCREEN) - 160, 200, 150, nullptr, nullptr,
-                               ::GetModuleHandleW(nullptr), this);
-    m_pContext = KTPMarkupCreateContext(m_hWnd, TRUE);
+  CButtonsWindow(int nNested, BOOL bGdiPlus, int nPlace) : m_window(nPlace) {
+    if (!m_window.Get()) return;
+    m_pContext = KTPMarkupCreateContext(m_window.Get(), TRUE);
     m_pContext->EnableGdiPlus(bGdiPlus);
     std::wstring text;
     for (int i = 0; i < nNested; ++i) text += L"<Button>";
     text += L"x";
     for (int i = 0; i < nNested; ++i) text += L"</Button>";
     m_pRoot = KTPMarkupParseText(m_pContext, text.c_str());
-    ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
-    ::UpdateWindow(m_hWnd);
+    m_window.SetTree(m_pRoot);
+    ::ShowWindow(m_window.Get(), SW_SHOWNOACTIVATE);
+    ::UpdateWindow(m_window.Get());
     bench::settleMessages();
   }
   ~CButtonsWindow() {
-    CKTPMarkupUIElement* pRoot = m_pRoot;
-    m_pRoot = nullptr;
-    KTPMarkupReleaseElement(pRoot);
-    KTPMarkupReleaseContext(m_pContext, TRUE);
-    ::DestroyWindow(m_hWnd);
+    m_window.SetTree(nullptr);
+    KTPMarkupReleaseElement(m_pRoot);
+    if (m_pContext) KTPMarkupReleaseContext(m_pContext, TRUE);
   }
   CButtonsWindow(const CButtonsWindow&) = delete;
   CButtonsWindow& operator=(const CButtonsWindow&) = delete;
@@ -138,36 +124,14 @@ class CButtonsWindow {
   // The moves, each posted and dispatched with what it caused.
   void Move(const POINT* pPoints, int nMoves) {
     for (int i = 0; i < nMoves; ++i) {
-      ::PostMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pPoints[i % 2].x, pPoints[i % 2].y));
+      ::PostMessageW(m_window.Get(), WM_MOUSEMOVE, 0, MAKELPARAM(pPoints[i % 2].x, pPoints[i % 2].y));
       MSG msg;
       while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
     }
   }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-      ::SetWindowLongPtrW(hWnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* pThis = reinterpret_cast<CButtonsWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    if (message == WM_PAINT && pThis && pThis->m_pRoot) {
-      PAINTSTRUCT ps;
-      HDC hDC = ::BeginPaint(hWnd, &ps);
-      RECT rc = {};
-      ::GetClientRect(hWnd, &rc);
-      KTPMarkupRenderElement(pThis->m_pRoot, hDC, &rc);
-      ::EndPaint(hWnd, &ps);
-      return 0;
-    }
-    if (message == WM_ERASEBKGND) return 1;
-    if (pThis && pThis->m_pRoot && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
-      LRESULT lResult = 0;
-      if (KTPMarkupHandleWindowMessage(pThis->m_pRoot, message, wParam, lParam, &lResult)) return lResult;
-    }
-    return ::DefWindowProcW(hWnd, message, wParam, lParam);
-  }
-
-  HWND m_hWnd = nullptr;
+  markup_test::CMarkupHostWindow m_window;
   CKTPMarkupContext* m_pContext = nullptr;
   CKTPMarkupUIElement* m_pRoot = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "toolkit/common/core/KTPTrace.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/images/KTPSvgLimits.h"
+#include "toolkit/common/tests/TraceCapture.h"
 #include "toolkit/common/tests/images/SvgHostileDocuments.h"
 #include "toolkit/common/tests/images/SvgReferenceRasteriser.h"
 
@@ -62,20 +63,6 @@ int Draw(NSVGimage* pImage, const NSVGrasterBounds& bounds, std::vector<unsigned
   return nResult;
 }
 
-std::vector<std::wstring> g_traceLines;
-void CaptureTrace(LPCWSTR lpszLine) { g_traceLines.push_back(lpszLine); }
-
-class CTraceCapture {
- public:
-  CTraceCapture() : m_pfnBefore(KTPSetTraceWriter(&CaptureTrace)) { g_traceLines.clear(); }
-  ~CTraceCapture() { KTPSetTraceWriter(m_pfnBefore); }
-  CTraceCapture(const CTraceCapture&) = delete;
-  CTraceCapture& operator=(const CTraceCapture&) = delete;
-
- private:
-  KTPTRACEWRITER m_pfnBefore;
-};
-
 }  // namespace
 
 TEST(SvgDrawBounds, AtEachBoundADocumentDrawsAndOneStepPastItNothingIsDrawn) {
@@ -109,16 +96,16 @@ TEST(SvgDrawBounds, ARefusedDrawPaintsNothingNamesItsBoundAndIsNotTriedAgainAtIt
   const std::string text = svghostile::CoveringGradientLines(4092, 4096);
   CKTPSvgImage image;
   ASSERT_TRUE(image.LoadFromMemory(text.data(), static_cast<UINT>(text.size()), 0));
-  CTraceCapture capture;
+  tracetest::CTraceCapture capture;
   std::vector<BYTE> bits(256 * 256 * 4, 0xCD);
   EXPECT_EQ(image.CopyBits(bits.data(), bits.size(), 0, 0, 256, 256), 0u);
   EXPECT_EQ(image.GetRefusal(), ktpSvgDrawTooManyPixels);
   EXPECT_FALSE(image.IsRasterized());
   EXPECT_EQ(image.GetBitmap(), nullptr);
   EXPECT_GT(image.GetDrawWork().nPixels, static_cast<ULONGLONG>(kKTPSvgMaxDrawPixels));
-  ASSERT_EQ(g_traceLines.size(), 1u);
-  EXPECT_NE(g_traceLines[0].find(L"256 x 256"), std::wstring::npos);
-  EXPECT_NE(g_traceLines[0].find(static_cast<LPCWSTR>(KTPSvgLimitText(ktpSvgDrawTooManyPixels))), std::wstring::npos);
+  ASSERT_EQ(capture.GetLines().size(), 1u);
+  EXPECT_NE(capture.GetLines()[0].find(L"256 x 256"), std::wstring::npos);
+  EXPECT_NE(capture.GetLines()[0].find(static_cast<LPCWSTR>(KTPSvgLimitText(ktpSvgDrawTooManyPixels))), std::wstring::npos);
 
   // Painted again at that size: no second draw, no second line.
   HDC hScreen = ::GetDC(nullptr);
@@ -130,7 +117,7 @@ TEST(SvgDrawBounds, ARefusedDrawPaintsNothingNamesItsBoundAndIsNotTriedAgainAtIt
   image.Draw(hDC, 0, 0, 256, 256, TRUE);
   EXPECT_EQ(::GetPixel(hDC, 10, 10), RGB(1, 2, 3)) << "a refused draw painted";
   EXPECT_EQ(image.CopyBits(bits.data(), bits.size(), 0, 0, 256, 256), 0u);
-  EXPECT_EQ(g_traceLines.size(), 1u) << "the refused draw was tried again";
+  EXPECT_EQ(capture.GetLines().size(), 1u) << "the refused draw was tried again";
   ::SelectObject(hDC, hOld);
   ::DeleteObject(hTarget);
   ::DeleteDC(hDC);
@@ -140,7 +127,7 @@ TEST(SvgDrawBounds, ARefusedDrawPaintsNothingNamesItsBoundAndIsNotTriedAgainAtIt
   EXPECT_EQ(image.CopyBits(small.data(), small.size(), 0, 0, 16, 16), small.size());
   EXPECT_EQ(image.GetRefusal(), ktpSvgWithinLimits);
   EXPECT_TRUE(image.IsLoaded());
-  EXPECT_EQ(g_traceLines.size(), 1u);
+  EXPECT_EQ(capture.GetLines().size(), 1u);
 }
 
 namespace {

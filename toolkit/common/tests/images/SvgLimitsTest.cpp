@@ -30,6 +30,7 @@
 #include "toolkit/common/tests/CorpusWatchdog.h"
 #include "toolkit/common/tests/IconFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
+#include "toolkit/common/tests/TraceCapture.h"
 
 namespace {
 
@@ -469,24 +470,6 @@ TEST(SvgLimits, DetailedColourIconsOfAGradientPerShapeLoadAndDraw) {
   }
 }
 
-namespace {
-
-std::vector<std::wstring> g_traceLines;
-void CaptureTrace(LPCWSTR lpszLine) { g_traceLines.push_back(lpszLine); }
-
-// Reads the toolkit's trace output while it lives.
-class CTraceCapture {
- public:
-  CTraceCapture() : m_pfnBefore(KTPSetTraceWriter(&CaptureTrace)) { g_traceLines.clear(); }
-  ~CTraceCapture() { KTPSetTraceWriter(m_pfnBefore); }
-  CTraceCapture(const CTraceCapture&) = delete;
-  CTraceCapture& operator=(const CTraceCapture&) = delete;
-
- private:
-  KTPTRACEWRITER m_pfnBefore;
-};
-
-}  // namespace
 
 // A refused icon leaves nothing on the screen but a gap: the toolkit's trace
 // output says which limit refused it, whether the icon came from a file or
@@ -534,14 +517,14 @@ TEST(SvgLimits, ARefusedIconIsTracedNamingTheLimit) {
     for (const auto& source : sources) {
       SCOPED_TRACE(source.name);
       CKTPImageManager manager;
-      CTraceCapture capture;
+      tracetest::CTraceCapture capture;
       EXPECT_EQ(source.load(manager), d.pLimit == nullptr);
       if (!d.pLimit) {
-        EXPECT_TRUE(g_traceLines.empty());
+        EXPECT_TRUE(capture.GetLines().empty());
         continue;
       }
-      ASSERT_EQ(g_traceLines.size(), 1u);
-      const std::wstring& line = g_traceLines[0];
+      ASSERT_EQ(capture.GetLines().size(), 1u);
+      const std::wstring& line = capture.GetLines()[0];
       EXPECT_NE(line.find(L"SVG"), std::wstring::npos) << Narrow(line.c_str());
       EXPECT_NE(line.find(static_cast<LPCWSTR>(KTPSvgLimitText(d.pLimit->nLimit))), std::wstring::npos)
           << Narrow(line.c_str());

@@ -24,92 +24,11 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/context/KTPMarkupWork.h"
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
+#include "toolkit/markup/tests/testkit/MarkupHostWindow.h"
 
 namespace {
 
 constexpr int kNested = 10;
-
-// A top-level window showing a tree: its paint draws the tree through
-// BeginPaint's DC, its mouse messages go to the tree.
-class CRepaintHost {
- public:
-  CRepaintHost() {
-    static const ATOM atom = [] {
-      WNDCLASSW wc = {};
-      wc.lpfnWndProc = &CRepaintHost::WindowProc;
-      wc.hInstance = ::GetModuleHandleW(nullptr);
-      wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-      wc.lpszClassName = L"KTPMarkupRepaintHost";
-      return ::RegisterClassW(&wc);
-    }();
-    if (!atom) return;
-    m_hWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"KTPMarkupRepaintHost",
-                               L"repaint", WS_POPUP, ::GetSystemMetrics(SM_CXSCREEN) - 210,
-                               ::GetSystemMetrics(SM_CYSCREEN) - 160, 200, 150, nullptr, nullptr,
-                               ::GetModuleHandleW(nullptr), this);
-  }
-  ~CRepaintHost() {
-    if (m_hWnd) ::DestroyWindow(m_hWnd);
-  }
-  CRepaintHost(const CRepaintHost&) = delete;
-  CRepaintHost& operator=(const CRepaintHost&) = delete;
-
-  HWND Get() const { return m_hWnd; }
-  int GetPaints() const { return m_nPaints; }
-  void SetTree(CKTPMarkupUIElement* pRoot) { m_pRoot = pRoot; }
-
-  // Runs the queue dry: the paints the system sends once nothing else is
-  // waiting come last.
-  void Pump() {
-    MSG msg;
-    for (int i = 0; i < 1000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-
-  // Posts the mouse message and dispatches it alone; the area it left to
-  // repaint, before any paint ran.
-  RECT Post(UINT message, WPARAM wParam, POINT pt) {
-    ::PostMessageW(m_hWnd, message, wParam, MAKELPARAM(pt.x, pt.y));
-    MSG msg;
-    if (::PeekMessageW(&msg, m_hWnd, message, message, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    RECT rc = {};
-    ::GetUpdateRect(m_hWnd, &rc, FALSE);
-    return rc;
-  }
-
- private:
-  static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-      ::SetWindowLongPtrW(hWnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* pThis = reinterpret_cast<CRepaintHost*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    if (message == WM_PAINT && pThis && pThis->m_pRoot) {
-      PAINTSTRUCT ps;
-      HDC hDC = ::BeginPaint(hWnd, &ps);
-      RECT rc = {};
-      ::GetClientRect(hWnd, &rc);
-      KTPMarkupRenderElement(pThis->m_pRoot, hDC, &rc);
-      ::EndPaint(hWnd, &ps);
-      ++pThis->m_nPaints;
-      return 0;
-    }
-    if (message == WM_ERASEBKGND) return 1;
-    if (pThis && pThis->m_pRoot && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
-      LRESULT lResult = 0;
-      if (KTPMarkupHandleWindowMessage(pThis->m_pRoot, message, wParam, lParam, &lResult)) return lResult;
-    }
-    return ::DefWindowProcW(hWnd, message, wParam, lParam);
-  }
-
-  HWND m_hWnd = nullptr;
-  CKTPMarkupUIElement* m_pRoot = nullptr;
-  int m_nPaints = 0;
-};
 
 class MarkupRepaint : public ::testing::TestWithParam<BOOL> {
  protected:
@@ -147,7 +66,7 @@ class MarkupRepaint : public ::testing::TestWithParam<BOOL> {
     return POINT{rc.left + 1 + nStep, rc.top + 1};
   }
 
-  CRepaintHost m_host;
+  markup_test::CMarkupHostWindow m_host;
   CKTPMarkupContext* m_pContext = nullptr;
   CKTPMarkupUIElement* m_pRoot = nullptr;
   std::vector<CKTPMarkupButtonBase*> m_buttons;
