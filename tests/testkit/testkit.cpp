@@ -339,6 +339,7 @@ HWND findChildByText(HWND parent, const wchar_t* text) {
 namespace {
 
 bool matches(HWND window, const WindowQuery& q) {
+  if (q.notWindow != nullptr && window == q.notWindow) return false;
   if (q.visibleOnly && !IsWindowVisible(window)) return false;
   if (q.processId != 0) {
     DWORD process = 0;

@@ -85,6 +85,7 @@ struct WindowQuery {
   const wchar_t* childText = nullptr;  // ...with this text ("" any text); without childId: any child with this text
   DWORD processId = 0;                 // owned by this process
   bool visibleOnly = false;
+  HWND notWindow = nullptr;            // any window but this one (a page that is still closing)
 };
 HWND findWindow(const WindowQuery& query, DWORD timeoutMs = 10000);
 // A dialog ("#32770") by title.

@@ -99,13 +99,9 @@ class Program {
 // The next visible dialog of the process holding that item, other than
 // `previous` (a page that is still closing).
 HWND nextDialog(const Program& program, int itemId, HWND previous = nullptr, DWORD timeoutMs = kPageTimeoutMs) {
-  const DWORD start = ::GetTickCount();
-  do {
-    HWND found = testkit::findWindow(
-        {.className = L"#32770", .childId = itemId, .processId = program.id(), .visibleOnly = true}, 200);
-    if (found != nullptr && found != previous) return found;
-  } while (::GetTickCount() - start < timeoutMs);
-  return nullptr;
+  return testkit::findWindow(
+      {.className = L"#32770", .childId = itemId, .processId = program.id(), .visibleOnly = true, .notWindow = previous},
+      timeoutMs);
 }
 
 class Shots {
@@ -157,12 +153,17 @@ bool walkSetup(const Program& setup, Shots& shots) {
   if (folder == nullptr) return fail(L"no folder page");
   next(shots, folder, L"setup_folder");
   // The confirmation page has Back but none of the other pages' items.
+  // A page found too early (one still on its way out) is looked at again
+  // until the confirmation shows or the page's time is up.
   HWND confirm = nullptr;
   const DWORD start = ::GetTickCount();
-  while (confirm == nullptr && ::GetTickCount() - start < kPageTimeoutMs) {
-    HWND page = nextDialog(setup, kPageBack, folder, 500);
-    if (page != nullptr && ::GetDlgItem(page, kFolderEdit) == nullptr && ::GetDlgItem(page, kLicenceAccept) == nullptr)
+  for (DWORD spent = 0; confirm == nullptr && spent < kPageTimeoutMs; spent = ::GetTickCount() - start) {
+    HWND page = nextDialog(setup, kPageBack, folder, kPageTimeoutMs - spent);
+    if (page == nullptr) break;
+    if (::GetDlgItem(page, kFolderEdit) == nullptr && ::GetDlgItem(page, kLicenceAccept) == nullptr)
       confirm = page;
+    else
+      ::Sleep(50);
   }
   if (confirm == nullptr) return fail(L"no confirmation page");
   next(shots, confirm, L"setup_confirm");
