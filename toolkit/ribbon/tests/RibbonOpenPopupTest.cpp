@@ -306,8 +306,9 @@ TEST(RibbonOpenPopup, AnotherGroupsButtonOpensItsOwnPopupAfterTheFirstTookItsCop
     EXPECT_EQ(pFirst->GetCount(), nFirstCount + 1) << "the first group took nothing back";
     bool bOpened = false;
     for (const Seen& step : seen) {
-      if (step.nPopped != -1 && step.nPopped != step.nFirst)
+      if (step.nPopped != -1 && step.nPopped != step.nFirst) {
         EXPECT_EQ(step.nPopped, step.nSecond) << "another control than the button opened";
+      }
       bOpened = bOpened || (step.bSecondOpen && step.nPopped == step.nSecond);
     }
     EXPECT_TRUE(bOpened) << "the second group's popup never opened";

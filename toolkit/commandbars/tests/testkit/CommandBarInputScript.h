@@ -172,7 +172,7 @@ class CInputScript {
         std::ostringstream out;
         out << Describe(i, step) << wrong << "; the pointer was at " << ptBefore.x << "," << ptBefore.y
             << " before it and is at " << Pointer().x << "," << Pointer().y
-            << " now; the thread took since: " << TakenSince(nSeen);
+            << " now; the thread took since: " << TakenSince(nSeen) << "; " << Surroundings(dwThread, step);
         // A menu the steps opened would wait for the user: Escape closes
         // it, so that the test ends with its failure.
         Send(Key(VK_ESCAPE));
@@ -350,6 +350,30 @@ class CInputScript {
       out << (i > nFrom ? ", " : "") << "0x" << std::hex << m_taken[i].message << std::dec << " at " << m_taken[i].pt.x
           << "," << m_taken[i].pt.y;
     if (nFrom >= m_taken.size()) out << "nothing";
+    return out.str();
+  }
+  // Where a step that went astray was aimed: the window the system finds
+  // there now and whose it is, and the test's thread's capture.
+  static std::string Surroundings(DWORD dwThread, const Step& step) {
+    std::ostringstream out;
+    const POINT pt = step.kind == Step::move ? step.pt : Pointer();
+    const auto describe = [dwThread](HWND hWnd) {
+      if (!hWnd) return std::string("none");
+      wchar_t szClass[64] = {};
+      ::GetClassNameW(hWnd, szClass, 64);
+      DWORD dwProcess = 0;
+      const DWORD dwOwner = ::GetWindowThreadProcessId(hWnd, &dwProcess);
+      std::string name;
+      for (const wchar_t* p = szClass; *p; ++p) name += *p < 128 ? static_cast<char>(*p) : '?';
+      return name + (dwOwner == dwThread                   ? " of the test's thread"
+                     : dwProcess == ::GetCurrentProcessId() ? " of another thread"
+                                                            : " of another process");
+    };
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    const HWND hwndCapture = ::GetGUIThreadInfo(dwThread, &info) ? info.hwndCapture : nullptr;
+    out << "the window at " << pt.x << "," << pt.y << " now: " << describe(::WindowFromPoint(pt))
+        << "; the thread's capture: " << describe(hwndCapture);
     return out.str();
   }
   static POINT Pointer() {
