@@ -352,7 +352,9 @@ TEST(HookManagerLifetime, ARemovalFromAnotherThreadWaitsForTheClientsHandler) {
     EXPECT_EQ(g_nCallsOnFreed.load(), 0);
     EXPECT_EQ(g_nFramesInDeleted.load(), 0);
     EXPECT_EQ(g_nDeletedTwice.load(), 0);
-    if (c.bAutoDelete) EXPECT_TRUE(pClient->m_bDeleted.load());
+    if (c.bAutoDelete) {
+      EXPECT_TRUE(pClient->m_bDeleted.load());
+    }
     EXPECT_EQ(KTPHookManager()->GetWindowClientCount(hWnd), 0);
     EXPECT_EQ(KTPHookManager()->GetThreadClientCount(WH_CALLWNDPROC), 0);
     ::DestroyWindow(hWnd);

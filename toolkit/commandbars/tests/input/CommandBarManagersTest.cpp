@@ -221,8 +221,9 @@ TEST_F(ManagersTest, ClickOutsideEndsTrackingUnlessTheWindowIsTrustedOrAnIme) {
     EXPECT_EQ(m_bar1.m_bTracking == 0, c.bCloses);
     EXPECT_EQ(m_bar1.m_nTrackLost, c.bCloses ? 1 : 0) << "each bar is told once";
     EXPECT_EQ(m_bar2.m_nTrackLost, c.bCloses ? 1 : 0);
-    if (c.pt.x == CenterOf(kSiteRect).x)
+    if (c.pt.x == CenterOf(kSiteRect).x) {
       EXPECT_EQ(g_siteMessages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP})) << "the click still reaches it";
+    }
     KTPMouseManager()->RemoveTrustedWindow(hTrusted);
     KTPMouseManager()->SendTrackLost();
   }
