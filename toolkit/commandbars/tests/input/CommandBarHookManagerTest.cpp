@@ -459,8 +459,10 @@ TEST_F(HookManagerTest, WindowsHookedOnAnotherThreadWhileMessagesRun) {
       if (nMessage == kProbe) ++m_nAsked;
       if (nMessage == kProbe && m_hInside) {
         ::SetEvent(std::exchange(m_hInside, nullptr));
-        const testkit::Deadline deadline("table changed", 10000);
-        if (::WaitForSingleObject(m_hChanged, 10000) != WAIT_OBJECT_0)
+        // A backstop: the other thread's 200 windows took 2.7 s on a busy
+        // machine.
+        const testkit::Deadline deadline("table changed", 30000);
+        if (::WaitForSingleObject(m_hChanged, 30000) != WAIT_OBJECT_0)
           m_bTimedOut = true;
         else
           deadline.met();

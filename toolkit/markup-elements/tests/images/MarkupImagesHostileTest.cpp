@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -44,8 +45,8 @@ using markup_render_test::Backend;
 
 namespace {
 
-// Only a hang meets it: the slowest case (every truncation of a picture)
-// takes some 23 seconds on a loaded 2-core machine.
+// Only a hang meets it: the slowest case (400 cuts of an icon) takes some
+// 25 seconds on a busy machine.
 constexpr DWORD kTimeLimitMs = 180000;
 constexpr SIZE_T kMemoryLimit = 768u * 1024 * 1024;
 const wchar_t kCaseVariable[] = L"KTP_IMAGES_HOSTILE_CASE";
@@ -124,22 +125,24 @@ void HugePngHeaders(Outcomes& o) {
   for (const auto& size : sizes) o.Show(File(L"huge" + std::to_wstring(i++) + L".png", PngClaiming(size[0], size[1])));
 }
 
-void TruncatedAtEveryOffset(Outcomes& o) {
-  const struct {
-    const wchar_t* ending;
-    std::string bytes;
-  } pictures[] = {
-      {L".png", Png(8, 8, RGB(200, 10, 10))},
-      {L".bmp", Bmp(8, 8, RGB(10, 200, 10))},
-      {L".gif", Gif(4, 4, {{RGB(1, 2, 3), 10}, {RGB(4, 5, 6), 0}, {RGB(7, 8, 9), 50}})},
-      {L".ico", Ico(16, 16, RGB(10, 10, 200))},
-  };
-  for (const auto& picture : pictures) {
-    for (size_t n = 0; n < picture.bytes.size(); ++n) {
-      // One file per length: a decoder may keep a file it read open.
-      o.Show(File(L"cut" + std::to_wstring(n) + picture.ending, picture.bytes.substr(0, n)), 16, 16);
-    }
-  }
+// Each picture cut at every offset from nFrom up to nTo (or its end), one
+// file per length: a decoder may keep a file it read open. The cuts of a
+// picture come in cases of at most 400, so that each child's time stays
+// well below its limit on a busy machine.
+enum class CutPicture { png, bmp, gif, ico };
+void TruncatedAt(Outcomes& o, CutPicture kind, size_t nFrom, size_t nTo) {
+  const wchar_t* const endings[] = {L".png", L".bmp", L".gif", L".ico"};
+  const std::string bytes = kind == CutPicture::png   ? Png(8, 8, RGB(200, 10, 10))
+                            : kind == CutPicture::bmp ? Bmp(8, 8, RGB(10, 200, 10))
+                            : kind == CutPicture::gif
+                                ? Gif(4, 4, {{RGB(1, 2, 3), 10}, {RGB(4, 5, 6), 0}, {RGB(7, 8, 9), 50}})
+                                : Ico(16, 16, RGB(10, 10, 200));
+  const wchar_t* ending = endings[static_cast<int>(kind)];
+  for (size_t n = nFrom; n < std::min(nTo, bytes.size()); ++n)
+    o.Show(File(L"cut" + std::to_wstring(n) + ending, bytes.substr(0, n)), 16, 16);
+}
+std::function<void(Outcomes&)> Cuts(CutPicture kind, size_t nFrom, size_t nTo = SIZE_MAX) {
+  return [=](Outcomes& o) { TruncatedAt(o, kind, nFrom, nTo); };
 }
 
 void ManyFrames(Outcomes& o) {
@@ -325,7 +328,12 @@ const std::vector<HostileCase>& Cases() {
       // Only a claim that fits the cap (40,000 x 1 is too long a side,
       // 40,000 x 40,000 too many pixels) may be decoded; none has pixels.
       {"png-huge-headers", HugePngHeaders, "shown=16 loaded=0 direct=8 directLoaded=0 frames=0"},
-      {"truncated-at-every-offset", TruncatedAtEveryOffset, "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
+      {"png-cut-at-every-offset", Cuts(CutPicture::png, 0), "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
+      {"bmp-cut-at-every-offset", Cuts(CutPicture::bmp, 0), "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
+      {"gif-cut-at-every-offset", Cuts(CutPicture::gif, 0), "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
+      {"ico-cut-at-offsets-0-to-399", Cuts(CutPicture::ico, 0, 400), "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
+      {"ico-cut-at-offsets-400-to-799", Cuts(CutPicture::ico, 400, 800), "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
+      {"ico-cut-at-offsets-800-on", Cuts(CutPicture::ico, 800), "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
       {"gif-10000-frames", ManyFrames, "shown=2 loaded=2 direct=1 directLoaded=1 frames=10000"},
       {"gif-fewer-delays-than-frames", FewerDelaysThanFrames,
        "shown=2 loaded=2 direct=1 directLoaded=1 frames=4 elapses 200 100 100 100 200"},

@@ -42,9 +42,10 @@
 
 namespace {
 
-// A child's backstop: the slowest case took 10.7 s on two loaded cores.
-// Below the program's own time-out, so that a hang is named by its case.
-constexpr DWORD kTimeLimitMs = 60000;
+// A child's backstop: the slowest case took 12.4 s on a busy machine
+// (three checkouts testing side by side on eight cores). Below the
+// program's own time-out, so that a hang is named by its case.
+constexpr DWORD kTimeLimitMs = 90000;
 const wchar_t kCaseVariable[] = L"KTP_TEXTBLOCK_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_TEXTBLOCK_HOSTILE_SUMMARY";
 

@@ -210,7 +210,9 @@ std::string RunLimitCase(const LimitCase& c) {
   if (c.dwPumpMs) {
     PumpLimitMessages(c.dwPumpMs);
     outcome += " running=" + std::to_string(CKTPActiveScriptStdRuntime::GetRunningTimeoutCount());
-    dwDrainMs = DrainLimitMessages(10000);
+    // Timeouts that re-arm themselves keep a busy machine's queue from ever
+    // emptying: the drain then ends at its cap.
+    dwDrainMs = DrainLimitMessages(2000);
   }
   if (pRoot) pRoot->Release();
   pContext->Cleanup();
