@@ -20,9 +20,18 @@
 // and reports them late when it is busy: a step sent from another thread
 // lands in the middle of them. The thread that moves the pointer for its
 // step also takes what the display reported before that as older than the
-// step, and drops it. A step whose input the thread has not taken once it
-// has nothing more to take fails there, with where it aimed and what the
-// thread took instead.
+// step, and drops it. A report the thread has already read is a move the
+// display addresses to the window it saw under the pointer, and Wine folds
+// a step's move that reaches the queue while that report still waits there
+// into it: the move keeps the reported window, and the thread drops a move
+// whose window is not under its point (a move out of a menu that has just
+// opened), silently, though the pointer is where the step aimed. So the
+// thread sends a step only when none of its input waits in its queue
+// (asking for the queue's state takes in what the display has reported);
+// otherwise the player lets it take that first and asks again. A step whose
+// input the thread has not taken once it has nothing more to take fails
+// there, with where it aimed, what the thread took instead and the windows
+// at the point as the thread finds them.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +102,7 @@ inline std::function<bool(POINT&)> AtControl(CKTPControl* pControl) {
 inline constexpr UINT kProbe = WM_APP + 0x47;
 inline constexpr UINT kSettle = WM_APP + 0x48;
 inline constexpr UINT kSend = WM_APP + 0x49;
+inline constexpr UINT kDescribe = WM_APP + 0x4A;
 
 inline bool IsMouseMessage(UINT nMessage) {
   return (nMessage >= WM_MOUSEFIRST && nMessage <= WM_MOUSELAST) ||
@@ -149,7 +159,7 @@ class CInputScript {
 
  private:
   // What the test's thread found for the step being sent.
-  enum class SendState { asked, noPoint, sent };
+  enum class SendState { asked, noPoint, inputWaiting, sent };
 
   // The player's side: every step in turn; what went wrong, or nothing.
   std::string PlayAll(DWORD dwThread, const std::vector<Step>& steps) {
@@ -172,7 +182,8 @@ class CInputScript {
         std::ostringstream out;
         out << Describe(i, step) << wrong << "; the pointer was at " << ptBefore.x << "," << ptBefore.y
             << " before it and is at " << Pointer().x << "," << Pointer().y
-            << " now; the thread took since: " << TakenSince(nSeen) << "; " << Surroundings(dwThread, step);
+            << " now; the thread took since: " << TakenSince(nSeen) << "; " << Surroundings(dwThread, step)
+            << "; the windows there, topmost first: " << WindowsOnThread(dwThread, step);
         // A menu the steps opened would wait for the user: Escape closes
         // it, so that the test ends with its failure.
         Send(Key(VK_ESCAPE));
@@ -204,20 +215,34 @@ class CInputScript {
   std::string SendOnThread(DWORD dwThread, Step& step, size_t& nSeen, POINT& ptBefore) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_pSending = &step;
-    m_sendState = SendState::asked;
-    lock.unlock();
-    ::PostThreadMessageW(dwThread, kSend, 0, 0);
-    lock.lock();
-    // A bound for a thread that never pumps, not a measure of anything.
-    const testkit::Deadline deadline("step taken up", 5000);
-    const bool bAnswered = m_sendChanged.wait_for(lock, std::chrono::seconds(5), [&] {
-      return m_sendState == SendState::sent || m_sendState == SendState::noPoint;
-    });
-    if (bAnswered) deadline.met();
+    bool bAnswered = false;
     std::string error;
-    if (!bAnswered)
+    for (int nAsked = 1;; ++nAsked) {
+      m_sendState = SendState::asked;
+      lock.unlock();
+      ::PostThreadMessageW(dwThread, kSend, 0, 0);
+      lock.lock();
+      // A bound for a thread that never pumps, not a measure of anything.
+      const testkit::Deadline deadline("step taken up", 5000);
+      bAnswered = m_sendChanged.wait_for(lock, std::chrono::seconds(5),
+                                         [&] { return m_sendState != SendState::asked; });
+      if (bAnswered) deadline.met();
+      if (!bAnswered || m_sendState != SendState::inputWaiting) break;
+      // The display reported something after the last step settled: the
+      // thread takes it, then is asked again. A display that never stops
+      // reporting is a bound, not a measure of anything.
+      lock.unlock();
+      const bool bSettled = Settle(dwThread);
+      lock.lock();
+      if (!bSettled || nAsked == 100) {
+        error = bSettled ? " found new input in the thread's queue each time it was asked for"
+                         : " found input waiting in the thread's queue that the thread never took";
+        break;
+      }
+    }
+    if (error.empty() && !bAnswered)
       error = " was never taken up by the thread";
-    else if (m_sendState == SendState::noPoint)
+    else if (error.empty() && m_sendState == SendState::noPoint)
       error = " found no point to move to";
     nSeen = m_nSendSeen;
     ptBefore = m_ptSendBefore;
@@ -240,14 +265,17 @@ class CInputScript {
     lock.lock();
     const size_t nSeen = m_taken.size();
     lock.unlock();
-    if (bFound) Send(step);
+    // Asking takes in what the display has reported meanwhile: a move it
+    // queued would swallow the step's (see above).
+    const bool bInputWaiting = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
+    if (bFound && !bInputWaiting) Send(step);
     lock.lock();
     // The player gives a step up only after a long wait; then it is gone.
     if (m_pSending != pStep || m_sendState != SendState::asked) return;
     pStep->pt = step.pt;
     m_nSendSeen = nSeen;
     m_ptSendBefore = ptBefore;
-    m_sendState = bFound ? SendState::sent : SendState::noPoint;
+    m_sendState = !bFound ? SendState::noPoint : bInputWaiting ? SendState::inputWaiting : SendState::sent;
     m_sendChanged.notify_all();
   }
 
@@ -276,15 +304,17 @@ class CInputScript {
   }
 
   // Waits until the thread has handled every input message in its queue,
-  // so that a move the handlers cause is not merged with the next step's.
-  void Settle(DWORD dwThread) {
+  // so that a move the handlers cause is not merged with the next step's;
+  // false when input still waits there.
+  bool Settle(DWORD dwThread) {
     for (int i = 0; i < 1000; ++i) {
       const int nSettled = m_nSettles;
       ::PostThreadMessageW(dwThread, kSettle, 0, 0);
-      if (!WaitFor([&] { return m_nSettles > nSettled; })) return;
-      if (!m_bInputPending) return;
+      if (!WaitFor([&] { return m_nSettles > nSettled; })) return false;
+      if (!m_bInputPending) return true;
       ::Sleep(1);
     }
+    return false;
   }
 
   static bool WaitFor(const std::function<bool()>& done) {
@@ -359,13 +389,9 @@ class CInputScript {
     const POINT pt = step.kind == Step::move ? step.pt : Pointer();
     const auto describe = [dwThread](HWND hWnd) {
       if (!hWnd) return std::string("none");
-      wchar_t szClass[64] = {};
-      ::GetClassNameW(hWnd, szClass, 64);
       DWORD dwProcess = 0;
       const DWORD dwOwner = ::GetWindowThreadProcessId(hWnd, &dwProcess);
-      std::string name;
-      for (const wchar_t* p = szClass; *p; ++p) name += *p < 128 ? static_cast<char>(*p) : '?';
-      return name + (dwOwner == dwThread                   ? " of the test's thread"
+      return ClassOf(hWnd) + (dwOwner == dwThread                   ? " of the test's thread"
                      : dwProcess == ::GetCurrentProcessId() ? " of another thread"
                                                             : " of another process");
     };
@@ -375,6 +401,54 @@ class CInputScript {
     out << "the window at " << pt.x << "," << pt.y << " now: " << describe(::WindowFromPoint(pt))
         << "; the thread's capture: " << describe(hwndCapture);
     return out.str();
+  }
+  // The windows at a step's point as the test's thread finds them now, asked
+  // on that thread: the hit test goes to the thread's own windows only.
+  std::string WindowsOnThread(DWORD dwThread, const Step& step) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_ptDescribe = step.kind == Step::move ? step.pt : Pointer();
+      m_windowsDescribed.clear();
+    }
+    ::PostThreadMessageW(dwThread, kDescribe, 0, 0);
+    if (!WaitFor([&] {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          return !m_windowsDescribed.empty();
+        }))
+      return "(the thread did not answer)";
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_windowsDescribed;
+  }
+  // On the test's thread: each shown top-level window at pt, topmost first,
+  // whose it is, whether it is enabled and what it answers a hit test
+  // there; a mouse message goes to the first whose answer is not
+  // HTTRANSPARENT, and a disabled one or another thread's takes it from
+  // this thread. Then the foreground window.
+  static std::string WindowsAt(POINT pt) {
+    std::ostringstream out;
+    int nFound = 0;
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd && nFound < 8; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+      RECT rc;
+      if (!::IsWindowVisible(hWnd) || !::GetWindowRect(hWnd, &rc) || !::PtInRect(&rc, pt)) continue;
+      out << (nFound++ ? ", " : "") << ClassOf(hWnd) << " " << hWnd;
+      DWORD dwProcess = 0;
+      if (::GetWindowThreadProcessId(hWnd, &dwProcess) != ::GetCurrentThreadId()) {
+        out << (dwProcess == ::GetCurrentProcessId() ? " of another thread" : " of another process");
+        continue;
+      }
+      if (!::IsWindowEnabled(hWnd)) out << " disabled";
+      out << " hit " << static_cast<LONG>(::SendMessageW(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+    }
+    if (!nFound) out << "none";
+    out << "; the foreground: " << ::GetForegroundWindow();
+    return out.str();
+  }
+  static std::string ClassOf(HWND hWnd) {
+    wchar_t szClass[64] = {};
+    ::GetClassNameW(hWnd, szClass, 64);
+    std::string name;
+    for (const wchar_t* p = szClass; *p; ++p) name += *p < 128 ? static_cast<char>(*p) : '?';
+    return name;
   }
   static POINT Pointer() {
     POINT pt{};
@@ -394,6 +468,15 @@ class CInputScript {
         ++s_pThis->m_nSettles;
       } else if (pMsg->message == kSend && !pMsg->hwnd) {
         s_pThis->SendHere();
+      } else if (pMsg->message == kDescribe && !pMsg->hwnd) {
+        POINT pt;
+        {
+          std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
+          pt = s_pThis->m_ptDescribe;
+        }
+        const std::string windows = WindowsAt(pt);
+        std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
+        s_pThis->m_windowsDescribed = windows;
       } else if (pMsg->message == kProbe && !pMsg->hwnd) {
         TSnapshot snapshot = s_pThis->m_take();
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
@@ -420,6 +503,9 @@ class CInputScript {
   SendState m_sendState = SendState::sent;
   size_t m_nSendSeen = 0;
   POINT m_ptSendBefore{};
+  // The point a failed step asks the thread to describe, and its answer.
+  POINT m_ptDescribe{};
+  std::string m_windowsDescribed;
 };
 
 // Plays steps that need no snapshot, the test's thread pumping meanwhile.
