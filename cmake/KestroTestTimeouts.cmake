@@ -1,5 +1,6 @@
 # Each test's time-out in seconds: five times its slowest passing run on a
-# loaded 2-core machine, rounded up to ten seconds, at least 60. Written by
+# loaded machine (two cores shared with two busy loops, or three checkouts
+# testing side by side), rounded up to ten seconds, at least 60. Written by
 # tools/test-timeouts; a test not named here has the time-out it was registered
 # with (300 s if none).
 set(KESTRO_TIMEOUT_Q5ArchiveFuzzTests 60) # slowest of 11 passing runs: 6.9 s
