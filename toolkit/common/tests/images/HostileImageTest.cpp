@@ -6,6 +6,7 @@
 #include <psapi.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -381,10 +382,14 @@ KTPSvgLimit ExpectedOutcome(const std::string& name, int nSize) {
   return ktpSvgWithinLimits;
 }
 
+// The larger of the two peaks: Wine reports the page file's use at the
+// moment as its peak, and only its working set's peak is the process's
+// real one there.
 ULONGLONG PeakMemory() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
-  return ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PeakPagefileUsage : 0;
+  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+  return std::max<ULONGLONG>(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
 }
 
 // A backstop against a draw that never ends: the slowest case took 2.3 s on
@@ -437,7 +442,9 @@ TEST(HostileImage, SvgDocumentsAimedAtTheParsersAndRasterisersLoopsEndWithinThei
                   work.nDashes, work.nEdges, work.nScanSteps, work.nPixels, work.nBytes >> 20);
     }
   }
-  EXPECT_LT(PeakMemory(), 512ull << 20);
+  const ULONGLONG nPeak = PeakMemory();
+  std::printf("the process's peak: %llu MB\n", nPeak >> 20);
+  EXPECT_LT(nPeak, 512ull << 20);
 }
 
 // Corners a billion units away, far beyond what the scan can hold at any

@@ -81,11 +81,14 @@ int Load(Bytes bytes, const std::function<void(CArchive&)>& read) {
   return 0;
 }
 
+// The larger of the two peaks: Wine reports the page file's use at the
+// moment as its peak, and only its working set's peak is the process's
+// real one there.
 SIZE_T PeakMemory() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
   ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
-  return counters.PeakPagefileUsage;
+  return std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
 }
 
 // A bitmap record as the icon archive writes it.
