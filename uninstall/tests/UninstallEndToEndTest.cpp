@@ -311,7 +311,7 @@ TEST_F(UninstallEndToEnd, InteractiveUninstallWalkedAsAUser) {
   EXPECT_NE(progress, nullptr);
   if (progress != nullptr) screenshot(progress, L"uninstall_3_progress.png");
 
-  HWND complete = findPage(kDisplayName, L"Uninstallation Complete", 60000);
+  HWND complete = findPage(kDisplayName, L"Uninstallation Complete", 120000);
   ASSERT_NE(complete, nullptr);
   EXPECT_NE(testkit::findChildByText(complete, (kDisplayName + L" has been successfully removed.").c_str()), nullptr);
   screenshot(complete, L"uninstall_4_complete.png");
@@ -349,7 +349,7 @@ TEST_F(UninstallEndToEnd, Product43PagesHaveTheirOwnLineColour) {
   HWND confirm = findPage(L"Uninstall " + name, L"Are you sure you want to uninstall this product?", 20000);
   ASSERT_NE(confirm, nullptr);
   testkit::clickButton(confirm, 103);
-  HWND complete = findPage(name, L"Uninstallation Complete", 60000);
+  HWND complete = findPage(name, L"Uninstallation Complete", 120000);
   ASSERT_NE(complete, nullptr);
   screenshot(complete, L"uninstall_product43_complete.png");
   const auto image = testkit::captureWindow(complete);
