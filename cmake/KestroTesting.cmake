@@ -1,8 +1,9 @@
 # Test registration. Every test is a Windows program that ctest runs under Wine
 # through the emulator set in the toolchain file.
 set(KESTRO_TEST_TIMEOUT 300 CACHE STRING "Time-out in seconds of a test the time-out table does not name")
-# A test's time-out is five times its slowest passing run on a loaded 2-core
-# machine (cmake/KestroTestTimeouts.cmake, written by tools/test-timeouts).
+# A test's time-out is five times its slowest passing run on a loaded machine
+# (two cores shared with two busy loops, or three checkouts testing side by
+# side; cmake/KestroTestTimeouts.cmake, written by tools/test-timeouts).
 # A program still running then is caught in the act by tools/wine-run: it
 # writes every stack in the prefix into the test's output and kills the
 # program. ctest's own time-out comes this much later, so that the report is
