@@ -46,7 +46,9 @@ using namespace markup_values_test;
 
 namespace {
 
-constexpr DWORD kTimeLimitMs = 60000;
+// A child's backstop: the slowest case took 11 s with three checkouts
+// testing side by side on eight cores.
+constexpr DWORD kTimeLimitMs = 90000;
 constexpr SIZE_T kMemoryLimit = 512u * 1024 * 1024;
 const wchar_t kCaseVariable[] = L"KTP_RENDER_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_RENDER_HOSTILE_SUMMARY";
