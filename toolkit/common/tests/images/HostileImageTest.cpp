@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <psapi.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/file/MemFile.h"
+#include "tests/testkit/PeakMemory.h"
 #include "toolkit/common/images/KTPGraphicBitmapPng.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/tests/CorpusWatchdog.h"
@@ -382,16 +382,6 @@ KTPSvgLimit ExpectedOutcome(const std::string& name, int nSize) {
   return ktpSvgWithinLimits;
 }
 
-// The larger of the two peaks: Wine reports the page file's use at the
-// moment as its peak, and only its working set's peak is the process's
-// real one there.
-ULONGLONG PeakMemory() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof(counters);
-  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters))) return 0;
-  return std::max<ULONGLONG>(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
-}
-
 // A backstop against a draw that never ends: the slowest case took 2.3 s on
 // two cores shared with two busy loops. The counts below hold the work.
 using SvgWatchdog = persist_test::CaseWatchdog<30>;
@@ -442,7 +432,7 @@ TEST(HostileImage, SvgDocumentsAimedAtTheParsersAndRasterisersLoopsEndWithinThei
                   work.nDashes, work.nEdges, work.nScanSteps, work.nPixels, work.nBytes >> 20);
     }
   }
-  const ULONGLONG nPeak = PeakMemory();
+  const ULONGLONG nPeak = testkit::peakMemory();
   std::printf("the process's peak: %llu MB\n", nPeak >> 20);
   EXPECT_LT(nPeak, 512ull << 20);
 }

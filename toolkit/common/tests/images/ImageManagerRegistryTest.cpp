@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/testkit/PeakMemory.h"
 #include "toolkit/common/images/KTPIconImage.h"
 #include "toolkit/common/core/KTPScopedHandles.h"
 #include "toolkit/common/images/KTPImageManager.h"
@@ -79,16 +79,6 @@ int Load(Bytes bytes, const std::function<void(CArchive&)>& read) {
     return cause;
   }
   return 0;
-}
-
-// The larger of the two peaks: Wine reports the page file's use at the
-// moment as its peak, and only its working set's peak is the process's
-// real one there.
-SIZE_T PeakMemory() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
-  return std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
 }
 
 // A bitmap record as the icon archive writes it.
@@ -325,7 +315,7 @@ TEST(ImageManagerRegistry, HostileIcoFilesFailCleanly) {
       {"rows beyond the data", IcoFile({rowsBeyondData})},
       {"bit count 7", IcoFile({badDepth})},
   };
-  const SIZE_T before = PeakMemory();
+  const SIZE_T before = testkit::peakMemory();
   ASSERT_GT(before, 0u);  // the counter is there to watch
   for (const Case& c : cases) {
     TempFile ico(c.file);
@@ -333,7 +323,7 @@ TEST(ImageManagerRegistry, HostileIcoFilesFailCleanly) {
     EXPECT_FALSE(manager.SetIconFromIcoFile(ico.Path(), 5, 0, 0)) << c.name;
     EXPECT_EQ(manager.GetImage(5, 16), nullptr) << c.name;
   }
-  EXPECT_LT(PeakMemory() - before, static_cast<SIZE_T>(64) << 20);
+  EXPECT_LT(testkit::peakMemory() - before, static_cast<SIZE_T>(64) << 20);
 }
 
 // A directory of 65,535 entries pointing at one image took minutes, every
@@ -509,7 +499,7 @@ TEST(ImageManagerIconArchive, HostileArchivesFailCleanly) {
       {"vector document of 4 GB", vectorHuge, false},
       {"truncated", truncated, false},
   };
-  const SIZE_T before = PeakMemory();
+  const SIZE_T before = testkit::peakMemory();
   ASSERT_GT(before, 0u);  // the counter is there to watch
   for (const Case& c : cases) {
     CKTPImageManagerIcon icon(1, 16, 16, static_cast<CKTPImageManagerIconSet*>(nullptr));
@@ -525,7 +515,7 @@ TEST(ImageManagerIconArchive, HostileArchivesFailCleanly) {
     dc.SelectObject(old);
     ::DeleteObject(canvas);
   }
-  EXPECT_LT(PeakMemory() - before, static_cast<SIZE_T>(64) << 20);
+  EXPECT_LT(testkit::peakMemory() - before, static_cast<SIZE_T>(64) << 20);
 }
 
 TEST(ImageManagerRegistry, SavesAndLoadsEveryIdWidthAndState) {

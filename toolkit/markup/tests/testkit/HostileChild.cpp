@@ -1,8 +1,6 @@
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 
-#include <psapi.h>
-
-#include <algorithm>
+#include "tests/testkit/PeakMemory.h"
 
 namespace markup_test {
 namespace {
@@ -113,10 +111,7 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request) {
     ::WaitForSingleObject(hProcess.Get(), 5000);
   }
   ::GetExitCodeProcess(hProcess.Get(), &result.exitCode);
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  if (::GetProcessMemoryInfo(hProcess.Get(), &counters, sizeof(counters)))
-    result.peakMemory = std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage);
+  result.peakMemory = testkit::peakMemory(hProcess.Get());
   result.endedAfterSummaryMs = EndedAfterWrite(hProcess.Get(), summaryPath);
   result.summary = HostileReadAll(summaryPath);
   ::DeleteFileW(summaryPath.c_str());
@@ -131,11 +126,6 @@ std::wstring HostileEnvironment(const wchar_t* lpszName) {
   return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
 }
 
-SIZE_T HostilePeakMemory() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
-  return std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage);
-}
+SIZE_T HostilePeakMemory() { return testkit::peakMemory(); }
 
 }  // namespace markup_test
