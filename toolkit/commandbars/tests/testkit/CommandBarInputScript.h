@@ -388,12 +388,7 @@ class CInputScript {
     std::ostringstream out;
     const POINT pt = step.kind == Step::move ? step.pt : Pointer();
     const auto describe = [dwThread](HWND hWnd) {
-      if (!hWnd) return std::string("none");
-      DWORD dwProcess = 0;
-      const DWORD dwOwner = ::GetWindowThreadProcessId(hWnd, &dwProcess);
-      return ClassOf(hWnd) + (dwOwner == dwThread                   ? " of the test's thread"
-                     : dwProcess == ::GetCurrentProcessId() ? " of another thread"
-                                                            : " of another process");
+      return hWnd ? ClassOf(hWnd) + Whose(hWnd, dwThread) : std::string("none");
     };
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
@@ -430,18 +425,22 @@ class CInputScript {
     for (HWND hWnd = ::GetTopWindow(nullptr); hWnd && nFound < 8; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
       RECT rc;
       if (!::IsWindowVisible(hWnd) || !::GetWindowRect(hWnd, &rc) || !::PtInRect(&rc, pt)) continue;
-      out << (nFound++ ? ", " : "") << ClassOf(hWnd) << " " << hWnd;
-      DWORD dwProcess = 0;
-      if (::GetWindowThreadProcessId(hWnd, &dwProcess) != ::GetCurrentThreadId()) {
-        out << (dwProcess == ::GetCurrentProcessId() ? " of another thread" : " of another process");
-        continue;
-      }
+      out << (nFound++ ? ", " : "") << ClassOf(hWnd) << " " << hWnd << Whose(hWnd, ::GetCurrentThreadId());
+      if (::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId()) continue;
       if (!::IsWindowEnabled(hWnd)) out << " disabled";
       out << " hit " << static_cast<LONG>(::SendMessageW(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
     }
     if (!nFound) out << "none";
     out << "; the foreground: " << ::GetForegroundWindow();
     return out.str();
+  }
+  // Whose the window is, seen from the test's thread.
+  static const char* Whose(HWND hWnd, DWORD dwThread) {
+    DWORD dwProcess = 0;
+    const DWORD dwOwner = ::GetWindowThreadProcessId(hWnd, &dwProcess);
+    return dwOwner == dwThread                     ? " of the test's thread"
+           : dwProcess == ::GetCurrentProcessId() ? " of another thread"
+                                                  : " of another process";
   }
   static std::string ClassOf(HWND hWnd) {
     wchar_t szClass[64] = {};
