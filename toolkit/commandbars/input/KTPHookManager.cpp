@@ -509,11 +509,8 @@ LRESULT CKTPHookManager::Default(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM
   CHookSink* pSink = LookupWindow(hWnd, TRUE);
   if (!pSink) return 0;
   CSinkReference reference(pSink);
-  if (pSink->IsGone(FALSE)) {
-    // Its procedure belonged to a window that is no more.
-    DropGoneSink(pSink);
-    return 0;
-  }
+  // A gone sink's procedure belonged to a window that is no more.
+  if (DroppedIfGone(pSink)) return 0;
   return pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
 }
 
@@ -531,10 +528,7 @@ int CKTPHookManager::GetWindowClientCount(HWND hWnd) {
   CHookSink* pSink = LookupWindow(hWnd, TRUE);
   if (!pSink) return 0;
   CSinkReference reference(pSink);
-  if (pSink->IsGone(FALSE)) {
-    DropGoneSink(pSink);
-    return 0;
-  }
+  if (DroppedIfGone(pSink)) return 0;
   CSharedGuard guard(m_pMaps->lock);
   return static_cast<int>(pSink->m_clients.size());
 }
@@ -552,10 +546,7 @@ int CKTPHookManager::GetThreadClientCount(int idHook, DWORD dwThreadId) {
     pSink->AddRef();
   }
   CSinkReference reference(pSink);
-  if (pSink->IsGone(FALSE)) {
-    DropGoneSink(pSink);
-    return 0;
-  }
+  if (DroppedIfGone(pSink)) return 0;
   CSharedGuard guard(m_pMaps->lock);
   return static_cast<int>(pSink->m_clients.size());
 }

@@ -131,6 +131,8 @@ class CKTPHookManager {
   BOOL RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* pHook);
   // KTPHookManagerGone.cpp: sinks whose window or thread ended unseen.
   void DropGoneSink(CHookSink* pSink);
+  // TRUE when the sink's window or thread had ended and the sink was dropped.
+  BOOL DroppedIfGone(CHookSink* pSink);
   void SweepGoneWindows();
   void SweepGoneThreads();
 

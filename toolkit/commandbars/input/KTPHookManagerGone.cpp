@@ -31,6 +31,12 @@ BOOL CKTPHookManager::CHookSink::IsGone(BOOL bThorough) const {
   return reinterpret_cast<ULONG_PTR>(::GetPropW(m_hWnd, MAKEINTATOM(KTPHookSinkProperty()))) != m_nMark;
 }
 
+BOOL CKTPHookManager::DroppedIfGone(CHookSink* pSink) {
+  if (!pSink->IsGone(FALSE)) return FALSE;
+  DropGoneSink(pSink);
+  return TRUE;
+}
+
 void CKTPHookManager::DropGoneSink(CHookSink* pSink) {
   if (pSink->m_hWnd) {
     {
