@@ -383,7 +383,8 @@ KTPSvgLimit ExpectedOutcome(const std::string& name, int nSize) {
 }
 
 // A backstop against a draw that never ends: the slowest case took 2.3 s on
-// two cores shared with two busy loops. The counts below hold the work.
+// two cores shared with two busy loops and 3.4 s with three checkouts
+// testing side by side on eight. The counts below hold the work.
 using SvgWatchdog = persist_test::CaseWatchdog<30>;
 
 }  // namespace

@@ -34,10 +34,11 @@
 
 namespace {
 
-// A backstop against a parse that never ends: a case took at most 4.8 s on
-// two cores shared with two busy loops (five loads of a document at the
-// look-ups' limit), and the parser spent up to a minute on these before.
-using Watchdog = persist_test::CaseWatchdog<30>;
+// A backstop against a parse that never ends: a case (five loads of a
+// document at the look-ups' limit) took at most 4.8 s on two cores shared
+// with two busy loops and 6.1 s with three checkouts testing side by side
+// on eight; the parser spent up to a minute on these before.
+using Watchdog = persist_test::CaseWatchdog<40>;
 
 std::string Repeat(const std::string& text, int nCount) {
   std::string result;
