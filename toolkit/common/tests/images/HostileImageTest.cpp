@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>

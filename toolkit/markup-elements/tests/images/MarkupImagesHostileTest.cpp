@@ -35,6 +35,7 @@
 #include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/images/KTPMarkupGdiPlusImage.h"
 #include "toolkit/markup/render/images/KTPMarkupPictureDocument.h"
+#include "tests/testkit/PeakMemory.h"
 #include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 #include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
@@ -368,7 +369,7 @@ TEST(MarkupImagesHostileChild, RunsTheCaseItIsGiven) {
     c.body(outcomes);
     RemoveTempFolder();
     const std::string summary =
-        outcomes.Summary() + " peak=" + std::to_string(markup_test::HostilePeakMemory());
+        outcomes.Summary() + " peak=" + std::to_string(testkit::peakMemory());
     ASSERT_TRUE(markup_test::HostileWriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
   }

@@ -5,6 +5,7 @@
 // case named in the environment; it writes one summary line to a file.
 #include <gtest/gtest.h>
 
+#include "tests/testkit/PeakMemory.h"
 #include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 
@@ -242,7 +243,7 @@ TEST(MarkupParserHostileChild, RunsTheCaseItIsGiven) {
         "documents=" + std::to_string(outcomes.documents) + " errors=" + std::to_string(outcomes.errors) +
         " declined=" + std::to_string(outcomes.declined) + " blank=" + std::to_string(outcomes.blankErrors) +
         " secret=" + std::to_string(outcomes.secretSeen ? 1 : 0) +
-        " peak=" + std::to_string(markup_test::HostilePeakMemory()) +
+        " peak=" + std::to_string(testkit::peakMemory()) +
         " last=" + outcomes.lastError;
     ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;

@@ -126,6 +126,4 @@ std::wstring HostileEnvironment(const wchar_t* lpszName) {
   return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
 }
 
-SIZE_T HostilePeakMemory() { return testkit::peakMemory(); }
-
 }  // namespace markup_test

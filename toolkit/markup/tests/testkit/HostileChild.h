@@ -42,10 +42,6 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request);
 // its case), empty when unset or longer than two paths.
 std::wstring HostileEnvironment(const wchar_t* lpszName);
 
-// The most memory this process has held so far: the larger of its peak
-// working set and its peak committed bytes (a child's line in its summary).
-SIZE_T HostilePeakMemory();
-
 std::wstring HostileTempPath(const std::wstring& prefix, const std::wstring& name);
 std::string HostileReadAll(const std::wstring& path);
 bool HostileWriteAll(const std::wstring& path, const std::string& bytes);

@@ -11,6 +11,7 @@
 // a file.
 #include <gtest/gtest.h>
 
+#include "tests/testkit/PeakMemory.h"
 #include "tests/testkit/WaitMargins.h"
 #include "toolkit/markup/tests/testkit/HostileChild.h"
 
@@ -565,7 +566,7 @@ TEST(MarkupRenderHostileChild, RunsTheCaseItIsGiven) {
       c.body(outcomes);
     }
     const std::string summary =
-        outcomes.Summary() + dashes + " peak=" + std::to_string(markup_test::HostilePeakMemory()) +
+        outcomes.Summary() + dashes + " peak=" + std::to_string(testkit::peakMemory()) +
         " last=" + outcomes.lastError;
     ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
